@@ -1,0 +1,33 @@
+#include "Lumivast.Common/System/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Lumivast::Common::System {
+
+QString FullTypeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
+    name.replace(QLatin1String("::"), QLatin1String("."));
+    static const QLatin1String platformPrefix("Lumivast.Common.System.");
+    if (name.startsWith(platformPrefix))
+        name.remove(0, platformPrefix.size() - QLatin1String("System.").size());
+    return name;
+}
+
+QString ShortTypeName(const std::type_info& type)
+{
+    const QString full = FullTypeName(type);
+    // Template arguments may contain dots of their own; cut before them.
+    const qsizetype templateStart = full.indexOf(QLatin1Char('<'));
+    const QString head = templateStart < 0 ? full : full.left(templateStart);
+    const qsizetype dot = head.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? full : full.mid(dot + 1);
+}
+
+} // namespace Lumivast::Common::System

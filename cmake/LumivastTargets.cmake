@@ -1,0 +1,33 @@
+# Helpers that keep every library and test executable built the same way.
+
+set(LUMIVAST_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# lumivast_add_library(<folder> [PUBLIC <libs>...] [PRIVATE <libs>...])
+# The target is named after the folder (Lumivast.Common) with the alias Lumivast::Common.
+# Sources are every .cpp below the folder; headers sit beside them and are included from the
+# repository root.
+function(lumivast_add_library name)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${name} STATIC ${sources})
+    string(REPLACE "." "::" alias_suffix "${name}")
+    string(REPLACE "Lumivast::" "" alias_suffix "${alias_suffix}")
+    add_library(Lumivast::${alias_suffix} ALIAS ${name})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE ${LUMIVAST_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# lumivast_add_test(<library folder> <libs>...)
+# One GoogleTest executable per library, from every .cpp in tests/<library folder>/.
+function(lumivast_add_test name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
+    set(target "${name}.Tests")
+    add_executable(${target} ${sources})
+    target_compile_options(${target} PRIVATE ${LUMIVAST_WARNINGS})
+    target_link_libraries(${target} PRIVATE Lumivast.TestSupport ${ARGN})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what the build needs, configures, builds and runs every test.
+#   scripts/test.sh              plain build in build/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/install-packages.sh"
+
+build_dir="$root/build"
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+    build_dir="$root/build-sanitize"
+    options=(-DCMAKE_BUILD_TYPE=Debug -DLUMIVAST_SANITIZE=ON)
+fi
+
+cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
+cmake --build "$build_dir" --parallel "$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
