@@ -255,7 +255,8 @@ QString Path::NormalizePath(const QString& input, bool fullCheck, int maxPathLen
     if (result.isEmpty())
         ThrowPathIllegal();
     if (fullCheck
-        && (result.startsWith(QStringLiteral("http:")) || result.startsWith(QStringLiteral("file:")))) {
+        && (result.startsWith(QStringLiteral("http:"))
+            || result.startsWith(QStringLiteral("file:")))) {
         throw ArgumentException(QStringLiteral("Argument_PathUriFormatNotSupported"));
     }
     if (result.size() >= maxPathLength)

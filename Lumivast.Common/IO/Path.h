@@ -139,7 +139,8 @@ public:
     [[nodiscard]] static QString GetFileNameWithoutExtension(const QString& path);
     //! Null for null; otherwise the first GetRootLength characters of the normalised path.
     [[nodiscard]] static QString GetPathRoot(const QString& path);
-    //! False when the path begins with "/", else true (an empty path is relative).
+    //! False when the path begins with "/", else true (an empty path is relative); null throws
+    //! ArgumentNullException ("path").
     [[nodiscard]] static bool IsRelative(const QString& path);
     //! False for null; otherwise (validated) whether a "." after the last separator is followed
     //! by at least one character.

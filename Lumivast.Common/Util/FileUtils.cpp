@@ -19,7 +19,8 @@ void RequireFolderPath(const QString& path, const char* paramName)
     if (path.isNull())
         throw ArgumentNullException(QString::fromLatin1(paramName));
     if (path.isEmpty())
-        throw ArgumentException(QStringLiteral("The path is empty."), QString::fromLatin1(paramName));
+        throw ArgumentException(QStringLiteral("The path is empty."),
+                                QString::fromLatin1(paramName));
 }
 
 void CopyOne(const QString& source, const QDir& destination)
@@ -30,7 +31,8 @@ void CopyOne(const QString& source, const QDir& destination)
     if (QFileInfo::exists(target))
         throw System::IOException(QStringLiteral("The file '%1' already exists.").arg(target));
     if (!sourceInfo.isFile())
-        throw System::FileNotFoundException(QStringLiteral("Could not find file '%1'.").arg(source));
+        throw System::FileNotFoundException(
+            QStringLiteral("Could not find file '%1'.").arg(source));
     QFile file(source);
     if (!file.copy(target)) {
         if (QFileInfo::exists(target))
