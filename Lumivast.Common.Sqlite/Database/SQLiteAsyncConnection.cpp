@@ -14,9 +14,8 @@ SQLiteAsyncConnection::SQLiteAsyncConnection(std::shared_ptr<SQLiteConnectionWit
 QCoro::Task<CreateTablesResult> SQLiteAsyncConnection::CreateTablesAsync(CreateFlags createFlags,
                                                                          std::vector<RecordType> types)
 {
-    if (types.empty())
-        co_return CreateTablesResult();
-    co_return co_await Run([createFlags, types = std::move(types)](SQLiteConnection& connection) {
+    // An empty list still makes one job, which runs no statement.
+    return Run([createFlags, types = std::move(types)](SQLiteConnection& connection) {
         CreateTablesResult result;
         for (const RecordType& type : types)
             result.Results.insert_or_assign(type, connection.CreateTable(type, createFlags));

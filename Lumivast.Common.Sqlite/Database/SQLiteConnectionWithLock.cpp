@@ -69,7 +69,7 @@ void SQLiteConnectionWithLock::Close()
 
 QCoro::Task<> SQLiteConnectionWithLock::CloseAsync()
 {
-    co_await RunLockedAsync([](SQLiteConnectionWithLock& connection) { connection.CloseNow(); });
+    return RunLockedAsync([](SQLiteConnectionWithLock& connection) { connection.CloseNow(); });
 }
 
 } // namespace Lumivast::Common::Sqlite::Database

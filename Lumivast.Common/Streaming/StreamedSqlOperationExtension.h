@@ -24,9 +24,15 @@ public:
     template <typename T, std::ranges::input_range Items>
     [[nodiscard]] static QCoro::Task<> PushAll(IStreamedOperation<T>& streamer, Items items)
     {
-        for (auto&& item : items)
-            co_await streamer.Push(T(std::forward<decltype(item)>(item)));
-        co_await streamer.Flush();
+        for (auto&& item : items) {
+            // Named, not a temporary of the co_await expression: GCC 12 may destroy such a
+            // temporary twice.
+            T value(std::forward<decltype(item)>(item));
+            QCoro::Task<> pushed = streamer.Push(std::move(value));
+            co_await std::move(pushed);
+        }
+        QCoro::Task<> flushed = streamer.Flush();
+        co_await std::move(flushed);
     }
 
     //! As above, over a shared sink, which the run keeps alive; a null sink fails with

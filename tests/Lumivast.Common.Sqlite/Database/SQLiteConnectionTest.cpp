@@ -91,7 +91,7 @@ TEST_F(SQLiteConnectionTest, ValuesRoundTrip)
              r.UInt64 = std::numeric_limits<std::uint64_t>::max();
              r.Real = -1e300;
              r.When = DateTime::MaxValue;
-             r.Duration = TimeSpan::MinValue.Duration() == TimeSpan::MinValue ? TimeSpan(-1) : -TimeSpan(1, 0, 0, 0, 1);
+             r.Duration = -TimeSpan(1, 0, 0, 0, 1);
              r.MaybeInt = std::numeric_limits<std::int32_t>::max();
          }},
     };
@@ -107,8 +107,8 @@ TEST_F(SQLiteConnectionTest, ValuesRoundTrip)
             record->Id = QUuid::createUuid();
             record->Text = QStringLiteral("t"); // not null by annotation
             testCase.Fill(*record);
-            if (!asTicks && record->When == DateTime::MaxValue)
-                record->When = DateTime(9999, 12, 31, 23, 59, 59, 999); // the text form keeps milliseconds
+            if (!asTicks) // the text form keeps milliseconds
+                record->When = DateTime(record->When.Ticks() - record->When.Ticks() % TimeSpan::TicksPerMillisecond);
             ASSERT_EQ(connection.Insert(record), 1);
             const auto read = connection.Get<AllTypes>(record->Id);
             ASSERT_TRUE(read);
