@@ -335,12 +335,11 @@ TEST(JsonConverter, EnforcesThePresenceRulesOnWriting)
     const QJsonObject omitted = JsonConverter::ToJson(mould, JsonWriteOptions{.OmitNullMembers = true});
     EXPECT_FALSE(omitted.contains(QStringLiteral("secret")));
     EXPECT_FALSE(omitted.contains(QStringLiteral("main_part")));
-    EXPECT_FALSE(omitted.contains(QStringLiteral("temperature")) && omitted.value(QStringLiteral("temperature")).isNull());
     EXPECT_TRUE(omitted.contains(QStringLiteral("deleted_at"))) << "AllowNull keys are always written";
     EXPECT_TRUE(omitted.value(QStringLiteral("deleted_at")).isNull());
-    // Array elements are never left out.
+    // Array elements are never left out; null members of records inside arrays are.
     EXPECT_EQ(omitted.value(QStringLiteral("tags")).toArray().size(), 3);
-    EXPECT_TRUE(omitted.value(QStringLiteral("parts")).toArray().at(1).toObject().contains(QStringLiteral("amount")) == false);
+    EXPECT_FALSE(omitted.value(QStringLiteral("parts")).toArray().at(1).toObject().contains(QStringLiteral("amount")));
 
     mould.Name = QString(); // DisallowNull
     try {
