@@ -1,4 +1,4 @@
-#include "Lumivast.Common/Threading/AsyncAtomicField.h"
+#include "Lumivast.Common/Util/AsyncAtomicField.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/Threading/Delay.h"
@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using Lumivast::Common::System::IOException;
 using Lumivast::Common::System::NullReferenceException;
 using Lumivast::Common::System::OperationCanceledException;
-using Lumivast::Common::Threading::AsyncAtomicField;
+using Lumivast::Common::Util::AsyncAtomicField;
 using Lumivast::Common::Threading::Delay;
 using Lumivast::Tests::Failure;
 using Lumivast::Tests::FailureOf;

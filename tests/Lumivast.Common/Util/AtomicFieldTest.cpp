@@ -1,4 +1,4 @@
-#include "Lumivast.Common/Threading/AtomicField.h"
+#include "Lumivast.Common/Util/AtomicField.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 
@@ -13,7 +13,7 @@
 using namespace std::chrono_literals;
 using Lumivast::Common::System::IOException;
 using Lumivast::Common::System::NullReferenceException;
-using Lumivast::Common::Threading::AtomicField;
+using Lumivast::Common::Util::AtomicField;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Lumivast.Common/Threading/DisposableCancellationTokenSource.h"
+#include "Lumivast.Common/Disposables/DisposableCancellationTokenSource.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
-#include "Lumivast.Common/Threading/CancellationTokenSourceExtensions.h"
+#include "Lumivast.Common/Disposables/CancellationTokenSourceExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 using Lumivast::Common::System::ArgumentNullException;
 using Lumivast::Common::System::ObjectDisposedException;
-using Lumivast::Common::Threading::Disposable;
-using Lumivast::Common::Threading::DisposableCancellationTokenSource;
+using Lumivast::Common::Disposables::Disposable;
+using Lumivast::Common::Disposables::DisposableCancellationTokenSource;
 
 namespace {
 
