@@ -4,8 +4,8 @@
 
 #include <QTimeZone>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Lumivast::Common::System {
@@ -13,14 +13,20 @@ namespace Lumivast::Common::System {
 namespace {
 
 constexpr std::int64_t DaysTo1970 = DateTime::UnixEpochTicks / TimeSpan::TicksPerDay;
+constexpr std::int64_t MillisecondsPerDay = TimeSpan::TicksPerDay / TimeSpan::TicksPerMillisecond;
+
+QString UnrepresentableResult()
+{
+    return QStringLiteral("The added or subtracted value results in an un-representable DateTime.");
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
 constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) noexcept
 {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
@@ -32,11 +38,12 @@ struct Civil
     int day;
 };
 
+// The inverse of DaysFromCivil (H. Hinnant's civil_from_days).
 constexpr Civil CivilFromDays(std::int64_t z) noexcept
 {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const auto doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
     const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -51,58 +58,80 @@ Civil ToCivil(std::int64_t ticks) noexcept
     return CivilFromDays(ticks / TimeSpan::TicksPerDay - DaysTo1970);
 }
 
-std::int64_t CheckedTicks(std::int64_t ticks)
+// Floor division, so that instants before 1970 round towards the past.
+constexpr std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) noexcept
 {
-    if (ticks < DateTime::MinTicks || ticks > DateTime::MaxTicks)
-        throw ArgumentOutOfRangeException(
-            QStringLiteral("ticks"),
-            QStringLiteral("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks."));
-    return ticks;
+    std::int64_t quotient = value / divisor;
+    if (value % divisor < 0)
+        --quotient;
+    return quotient;
 }
 
-std::int64_t TicksFromUnixMilliseconds(std::int64_t milliseconds)
+// Ticks of a wall-clock date and time taken from Qt's fields; nothing outside the years 1 to 9999.
+std::optional<std::int64_t> TicksFromQt(QDate date, QTime time)
 {
-    return DateTime::UnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond;
+    if (date.year() < 1 || date.year() > 9999)
+        return std::nullopt;
+    const std::int64_t days =
+        DaysFromCivil(date.year(), unsigned(date.month()), unsigned(date.day())) + DaysTo1970;
+    return days * TimeSpan::TicksPerDay
+           + std::int64_t(time.msecsSinceStartOfDay()) * TimeSpan::TicksPerMillisecond;
 }
 
-// The local time zone's offset at a UTC instant, in ticks.
-std::int64_t LocalOffsetTicksAtUtc(std::int64_t utcTicks)
+// The system zone's offset at a UTC instant, in ticks, rounded to whole minutes (old local mean
+// times have offsets in seconds, which an offset of whole minutes cannot carry). The instant may
+// lie a little outside the DateTime range while a local time is resolved.
+std::int64_t OffsetAtUtc(const QTimeZone& zone, std::int64_t utcTicks)
 {
-    const std::int64_t ms = (utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
-    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-    return std::int64_t(QTimeZone::systemTimeZone().offsetFromUtc(utc)) * TimeSpan::TicksPerSecond;
+    const std::int64_t ms = FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerMillisecond);
+    const int seconds = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    const int minutes = seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60);
+    return std::int64_t(minutes) * TimeSpan::TicksPerMinute;
 }
 
-// The offset of a local wall-clock time; for a time in a gap or overlap Qt's choice stands.
-std::int64_t LocalOffsetTicksAtLocal(std::int64_t localTicks)
+// The offset that applies to a local wall-clock time. Candidates are the offsets a day before
+// and a day after; one is right when it maps the wall-clock time back onto itself. Two right
+// ones (the repeated hour) give standard time; none (the skipped hour) gives the earlier offset.
+std::int64_t OffsetAtLocal(const QTimeZone& zone, std::int64_t localTicks)
 {
-    const Civil c = ToCivil(localTicks);
-    const std::int64_t msOfDay = localTicks % TimeSpan::TicksPerDay / TimeSpan::TicksPerMillisecond;
-    const QDateTime local(QDate(c.year, c.month, c.day),
-                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(msOfDay)),
-                          Qt::LocalTime);
-    return std::int64_t(local.offsetFromUtc()) * TimeSpan::TicksPerSecond;
+    const std::int64_t before = OffsetAtUtc(zone, localTicks - TimeSpan::TicksPerDay);
+    const std::int64_t after = OffsetAtUtc(zone, localTicks + TimeSpan::TicksPerDay);
+    const bool beforeFits = OffsetAtUtc(zone, localTicks - before) == before;
+    const bool afterFits = before == after || OffsetAtUtc(zone, localTicks - after) == after;
+    if (beforeFits && afterFits && before != after) {
+        const auto isDaylight = [&](std::int64_t offset) {
+            const std::int64_t ms = FloorDiv(localTicks - offset - DateTime::UnixEpochTicks,
+                                             TimeSpan::TicksPerMillisecond);
+            return zone.isDaylightTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        };
+        return isDaylight(before) && !isDaylight(after) ? after
+               : isDaylight(after) && !isDaylight(before) ? before
+                                                          : after;
+    }
+    if (afterFits && !beforeFits)
+        return after;
+    return before;
 }
 
 std::int64_t AddScaled(std::int64_t ticks, double value, std::int64_t scale)
 {
-    if (std::isnan(value))
-        throw ArgumentOutOfRangeException(QStringLiteral("value"));
     const double delta = std::round(value * double(scale));
-    const double result = double(ticks) + delta;
-    if (!(result >= 0.0 && result <= double(DateTime::MaxTicks)))
-        throw ArgumentOutOfRangeException(
-            QStringLiteral("value"),
-            QStringLiteral("The added or subtracted value results in an un-representable DateTime."));
-    return CheckedTicks(ticks + static_cast<std::int64_t>(delta));
+    // NaN and infinities fail here; the bound is a little above MaxTicks, the exact test follows.
+    if (!(std::abs(delta) <= double(DateTime::MaxTicks)))
+        throw ArgumentOutOfRangeException(QStringLiteral("value"), UnrepresentableResult());
+    const auto whole = static_cast<std::int64_t>(delta);
+    if (whole > DateTime::MaxTicks - ticks || whole < DateTime::MinTicks - ticks)
+        throw ArgumentOutOfRangeException(QStringLiteral("value"), UnrepresentableResult());
+    return ticks + whole;
 }
 
 } // namespace
 
-DateTime::DateTime(std::int64_t ticks, DateTimeKind kind)
-    : _ticks(CheckedTicks(ticks))
-    , _kind(kind)
+void DateTime::ThrowTicksOutOfRange()
 {
+    throw ArgumentOutOfRangeException(
+        QStringLiteral("ticks"),
+        QStringLiteral("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks."));
 }
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -117,7 +146,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         throw ArgumentOutOfRangeException(
             QString(), QStringLiteral("Hour, Minute, and Second parameters describe an un-representable DateTime."));
     if (millisecond < 0 || millisecond > 999)
-        throw ArgumentOutOfRangeException(QStringLiteral("millisecond"));
+        throw ArgumentOutOfRangeException(QStringLiteral("millisecond"),
+                                          QStringLiteral("Valid values are between 0 and 999, inclusive."));
     const std::int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day)) + DaysTo1970;
     _ticks = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour
              + minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond
@@ -126,10 +156,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 
 DateTime DateTime::UtcNow()
 {
-    using namespace std::chrono;
-    const auto sinceEpoch =
-        duration_cast<TimeSpan::ChronoDuration>(system_clock::now().time_since_epoch());
-    return DateTime(UnixEpochTicks + sinceEpoch.count(), DateTimeKind::Utc);
+    return FromChrono(std::chrono::system_clock::now());
 }
 
 DateTime DateTime::Now()
@@ -146,11 +173,20 @@ DateTime DateTime::FromQDateTime(const QDateTime& value)
 {
     if (!value.isValid())
         return MinValue;
-    const std::int64_t utcMs = value.toMSecsSinceEpoch();
-    if (value.timeSpec() == Qt::UTC)
-        return DateTime(TicksFromUnixMilliseconds(utcMs), DateTimeKind::Utc);
-    const std::int64_t wallMs = utcMs + std::int64_t(value.offsetFromUtc()) * 1000;
-    return DateTime(TicksFromUnixMilliseconds(wallMs), DateTimeKind::Local);
+    const Qt::TimeSpec spec = value.timeSpec();
+    if (spec == Qt::UTC || spec == Qt::LocalTime) {
+        // The fields are the wall-clock time already; going through the instant would move a
+        // local time that Qt and the system zone resolve differently.
+        const auto ticks = TicksFromQt(value.date(), value.time());
+        if (!ticks)
+            ThrowTicksOutOfRange();
+        return DateTime(*ticks, spec == Qt::UTC ? DateTimeKind::Utc : DateTimeKind::Local);
+    }
+    const QDateTime utc = value.toUTC();
+    const auto ticks = TicksFromQt(utc.date(), utc.time());
+    if (!ticks)
+        ThrowTicksOutOfRange();
+    return DateTime(*ticks, DateTimeKind::Utc).ToLocalTime();
 }
 
 QDateTime DateTime::ToQDateTime() const
@@ -164,22 +200,31 @@ QDateTime DateTime::ToQDateTime() const
 
 DateTime DateTime::FromUnixTimeMilliseconds(std::int64_t milliseconds)
 {
-    return DateTime(TicksFromUnixMilliseconds(milliseconds), DateTimeKind::Utc);
+    constexpr std::int64_t min = -DaysTo1970 * MillisecondsPerDay;
+    constexpr std::int64_t max = (MaxTicks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+    if (milliseconds < min || milliseconds > max)
+        throw ArgumentOutOfRangeException(
+            QStringLiteral("milliseconds"),
+            QStringLiteral("Valid values are between %1 and %2, inclusive.").arg(min).arg(max));
+    return DateTime(UnixEpochTicks + milliseconds * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
 
-std::int64_t DateTime::ToUnixTimeMilliseconds() const noexcept
+std::int64_t DateTime::ToUnixTimeMilliseconds() const
 {
-    const std::int64_t utc = _kind == DateTimeKind::Local ? ToUniversalTime()._ticks : _ticks;
-    const std::int64_t delta = utc - UnixEpochTicks;
-    // Floor division, so instants before 1970 round towards the past.
-    std::int64_t ms = delta / TimeSpan::TicksPerMillisecond;
-    if (delta % TimeSpan::TicksPerMillisecond < 0)
-        --ms;
-    return ms;
+    return FloorDiv(ToUniversalTime()._ticks - UnixEpochTicks, TimeSpan::TicksPerMillisecond);
 }
 
-bool DateTime::IsLeapYear(int year) noexcept
+std::chrono::sys_time<TimeSpan::ChronoDuration> DateTime::ToChrono() const
 {
+    return std::chrono::sys_time<TimeSpan::ChronoDuration>(
+        TimeSpan::ChronoDuration(ToUniversalTime()._ticks - UnixEpochTicks));
+}
+
+bool DateTime::IsLeapYear(int year)
+{
+    if (year < 1 || year > 9999)
+        throw ArgumentOutOfRangeException(QStringLiteral("year"),
+                                          QStringLiteral("Year must be between 1 and 9999."));
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
@@ -187,8 +232,16 @@ int DateTime::DaysInMonth(int year, int month)
 {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
-        throw ArgumentOutOfRangeException(QStringLiteral("month"));
+        throw ArgumentOutOfRangeException(QStringLiteral("month"),
+                                          QStringLiteral("Month must be between one and twelve."));
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+TimeSpan DateTime::LocalUtcOffset(const DateTime& value)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return TimeSpan(value._kind == DateTimeKind::Utc ? OffsetAtUtc(zone, value._ticks)
+                                                     : OffsetAtLocal(zone, value._ticks));
 }
 
 int DateTime::Year() const noexcept { return ToCivil(_ticks).year; }
@@ -198,8 +251,7 @@ int DateTime::Day() const noexcept { return ToCivil(_ticks).day; }
 int DateTime::DayOfYear() const noexcept
 {
     const Civil c = ToCivil(_ticks);
-    return static_cast<int>(_ticks / TimeSpan::TicksPerDay - DaysTo1970
-                            - DaysFromCivil(c.year, 1, 1))
+    return static_cast<int>(_ticks / TimeSpan::TicksPerDay - DaysTo1970 - DaysFromCivil(c.year, 1, 1))
            + 1;
 }
 
@@ -217,9 +269,11 @@ int DateTime::Millisecond() const noexcept
     return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000);
 }
 
-DateTime DateTime::Date() const
+DateTime DateTime::Date() const noexcept
 {
-    return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind);
+    DateTime date = *this;
+    date._ticks -= _ticks % TimeSpan::TicksPerDay;
+    return date;
 }
 
 TimeSpan DateTime::TimeOfDay() const noexcept
@@ -231,8 +285,7 @@ DateTime DateTime::ToUniversalTime() const
 {
     if (_kind == DateTimeKind::Utc)
         return *this;
-    // Unspecified times are taken as local, as the platform does.
-    const std::int64_t utc = _ticks - LocalOffsetTicksAtLocal(_ticks);
+    const std::int64_t utc = _ticks - OffsetAtLocal(QTimeZone::systemTimeZone(), _ticks);
     return DateTime(std::clamp(utc, MinTicks, MaxTicks), DateTimeKind::Utc);
 }
 
@@ -240,11 +293,11 @@ DateTime DateTime::ToLocalTime() const
 {
     if (_kind == DateTimeKind::Local)
         return *this;
-    const std::int64_t local = _ticks + LocalOffsetTicksAtUtc(_ticks);
+    const std::int64_t local = _ticks + OffsetAtUtc(QTimeZone::systemTimeZone(), _ticks);
     return DateTime(std::clamp(local, MinTicks, MaxTicks), DateTimeKind::Local);
 }
 
-DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind)
+DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) noexcept
 {
     value._kind = kind;
     return value;
@@ -253,11 +306,18 @@ DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind)
 DateTime DateTime::Add(TimeSpan value) const
 {
     const std::int64_t delta = value.Ticks();
-    if ((delta > 0 && _ticks > MaxTicks - delta) || (delta < 0 && _ticks < MinTicks - delta))
-        throw ArgumentOutOfRangeException(
-            QStringLiteral("value"),
-            QStringLiteral("The added or subtracted value results in an un-representable DateTime."));
+    // Written so that neither side can overflow, TimeSpan::MinValue included.
+    if (delta > MaxTicks - _ticks || delta < MinTicks - _ticks)
+        throw ArgumentOutOfRangeException(QStringLiteral("value"), UnrepresentableResult());
     return DateTime(_ticks + delta, _kind);
+}
+
+DateTime DateTime::Subtract(TimeSpan value) const
+{
+    const std::int64_t delta = value.Ticks();
+    if (delta < _ticks - MaxTicks || delta > _ticks - MinTicks)
+        throw ArgumentOutOfRangeException(QStringLiteral("value"), UnrepresentableResult());
+    return DateTime(_ticks - delta, _kind);
 }
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const { return Add(TimeSpan(ticks)); }
@@ -285,24 +345,32 @@ DateTime DateTime::AddDays(double value) const
 DateTime DateTime::AddMonths(int months) const
 {
     if (months < -120000 || months > 120000)
-        throw ArgumentOutOfRangeException(QStringLiteral("months"));
+        throw ArgumentOutOfRangeException(QStringLiteral("months"),
+                                          QStringLiteral("Months value must be between +/-120000."));
     const Civil c = ToCivil(_ticks);
-    const int index = c.year * 12 + (c.month - 1) + months;
-    const int year = index / 12;
+    // Month index from year 1; negative results are out of range and caught below.
+    const int index = (c.year - 1) * 12 + (c.month - 1) + months;
+    if (index < 0 || index >= 9999 * 12)
+        throw ArgumentOutOfRangeException(QStringLiteral("months"), UnrepresentableResult());
+    const int year = index / 12 + 1;
     const int month = index % 12 + 1;
-    if (year < 1 || year > 9999)
-        throw ArgumentOutOfRangeException(
-            QStringLiteral("months"),
-            QStringLiteral("The added or subtracted value results in an un-representable DateTime."));
     const int day = std::min(c.day, DaysInMonth(year, month));
-    return DateTime(year, month, day, 0, 0, 0, 0, _kind).Add(TimeOfDay());
+    const std::int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day)) + DaysTo1970;
+    return DateTime(days * TimeSpan::TicksPerDay + _ticks % TimeSpan::TicksPerDay, _kind);
 }
 
 DateTime DateTime::AddYears(int years) const
 {
     if (years < -10000 || years > 10000)
-        throw ArgumentOutOfRangeException(QStringLiteral("years"));
-    return AddMonths(years * 12);
+        throw ArgumentOutOfRangeException(QStringLiteral("years"),
+                                          QStringLiteral("Years value must be between +/-10000."));
+    const Civil c = ToCivil(_ticks);
+    const int year = c.year + years;
+    if (year < 1 || year > 9999)
+        throw ArgumentOutOfRangeException(QStringLiteral("years"), UnrepresentableResult());
+    const int day = std::min(c.day, DaysInMonth(year, c.month));
+    const std::int64_t days = DaysFromCivil(year, unsigned(c.month), unsigned(day)) + DaysTo1970;
+    return DateTime(days * TimeSpan::TicksPerDay + _ticks % TimeSpan::TicksPerDay, _kind);
 }
 
 } // namespace Lumivast::Common::System

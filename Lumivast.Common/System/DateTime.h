@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace Lumivast::Common::System {
+
+class DateTimeOffset;
 
 enum class DateTimeKind
 {
@@ -20,6 +24,12 @@ enum class DateTimeKind
 //! A calendar date and time of day in 100-ns ticks since 0001-01-01 00:00 (proleptic Gregorian),
 //! with a kind that says whether it is UTC, local wall-clock time or unspecified. This is the
 //! form in which date-times are stored. Comparison looks at the ticks only, as the platform's does.
+//!
+//! Local time is the system time zone (QTimeZone::systemTimeZone(), which follows TZ), with its
+//! offsets rounded to whole minutes. Conversions towards UTC take an unspecified time as local,
+//! conversions towards local time take it as UTC. A local wall-clock time that a change to
+//! daylight-saving time skips is taken with the offset before the change; one that occurs twice
+//! is taken as standard time. A value type: copy freely, share between threads.
 class DateTime
 {
 public:
@@ -30,27 +40,56 @@ public:
 
     constexpr DateTime() noexcept = default;
     //! Throws ArgumentOutOfRangeException("ticks") outside [MinTicks, MaxTicks].
-    explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
+    constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
+        : _ticks(ticks)
+        , _kind(kind)
+    {
+        if (ticks < MinTicks || ticks > MaxTicks)
+            ThrowTicksOutOfRange();
+    }
     //! Throws ArgumentOutOfRangeException for a date or time that does not exist.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
 
     static const DateTime MinValue;
     static const DateTime MaxValue;
+    //! 1970-01-01 00:00 UTC.
+    static const DateTime UnixEpoch;
 
     [[nodiscard]] static DateTime Now();
     [[nodiscard]] static DateTime UtcNow();
     [[nodiscard]] static DateTime Today();
 
-    //! An invalid QDateTime gives MinValue. A local or offset QDateTime keeps its wall-clock
-    //! time; UTC stays UTC.
+    //! An invalid QDateTime gives MinValue; UTC stays UTC, local time stays local wall-clock time,
+    //! and a QDateTime with another offset or zone becomes the same instant in local time.
+    //! Throws ArgumentOutOfRangeException outside the years 1 to 9999.
     [[nodiscard]] static DateTime FromQDateTime(const QDateTime& value);
+    //! UTC gives a UTC QDateTime, local and unspecified a local one; milliseconds precision.
     [[nodiscard]] QDateTime ToQDateTime() const;
+    //! A UTC time; throws ArgumentOutOfRangeException outside the years 1 to 9999.
     [[nodiscard]] static DateTime FromUnixTimeMilliseconds(std::int64_t milliseconds);
-    [[nodiscard]] std::int64_t ToUnixTimeMilliseconds() const noexcept;
+    //! Milliseconds of the UTC instant since 1970, rounded towards the past.
+    [[nodiscard]] std::int64_t ToUnixTimeMilliseconds() const;
 
-    [[nodiscard]] static bool IsLeapYear(int year) noexcept;
+    //! A UTC time from a system-clock time point; throws ArgumentOutOfRangeException outside the
+    //! years 1 to 9999. Sub-tick precision is truncated towards zero.
+    template <typename Duration>
+    [[nodiscard]] static DateTime FromChrono(std::chrono::sys_time<Duration> timePoint)
+    {
+        const auto ticks = detail::TicksFromChrono(timePoint.time_since_epoch());
+        if (!ticks || *ticks < MinTicks - UnixEpochTicks || *ticks > MaxTicks - UnixEpochTicks)
+            ThrowTicksOutOfRange();
+        return DateTime(UnixEpochTicks + *ticks, DateTimeKind::Utc);
+    }
+    //! The UTC instant as a system-clock time point in ticks (a nanosecond time point would not
+    //! reach the years 1 and 9999).
+    [[nodiscard]] std::chrono::sys_time<TimeSpan::ChronoDuration> ToChrono() const;
+
+    [[nodiscard]] static bool IsLeapYear(int year);
     [[nodiscard]] static int DaysInMonth(int year, int month);
+    //! The offset of the local time zone from UTC at `value` (a UTC instant for a UTC value, a
+    //! local wall-clock time otherwise).
+    [[nodiscard]] static TimeSpan LocalUtcOffset(const DateTime& value);
 
     [[nodiscard]] constexpr std::int64_t Ticks() const noexcept { return _ticks; }
     [[nodiscard]] constexpr DateTimeKind Kind() const noexcept { return _kind; }
@@ -64,15 +103,19 @@ public:
     [[nodiscard]] int Minute() const noexcept;
     [[nodiscard]] int Second() const noexcept;
     [[nodiscard]] int Millisecond() const noexcept;
-    [[nodiscard]] DateTime Date() const;
+    [[nodiscard]] DateTime Date() const noexcept;
     [[nodiscard]] TimeSpan TimeOfDay() const noexcept;
 
+    //! Clamped to MinValue / MaxValue when the offset pushes the result out of range.
     [[nodiscard]] DateTime ToUniversalTime() const;
+    //! Clamped to MinValue / MaxValue when the offset pushes the result out of range.
     [[nodiscard]] DateTime ToLocalTime() const;
-    [[nodiscard]] static DateTime SpecifyKind(DateTime value, DateTimeKind kind);
+    [[nodiscard]] static DateTime SpecifyKind(DateTime value, DateTimeKind kind) noexcept;
 
-    //! Throws ArgumentOutOfRangeException when the result leaves the valid range.
+    //! These throw ArgumentOutOfRangeException when the result leaves the valid range or the
+    //! value is NaN. Fractions are rounded to the nearest tick. The kind is kept.
     [[nodiscard]] DateTime Add(TimeSpan value) const;
+    [[nodiscard]] DateTime Subtract(TimeSpan value) const;
     [[nodiscard]] DateTime AddTicks(std::int64_t ticks) const;
     [[nodiscard]] DateTime AddMilliseconds(double value) const;
     [[nodiscard]] DateTime AddSeconds(double value) const;
@@ -81,13 +124,20 @@ public:
     [[nodiscard]] DateTime AddDays(double value) const;
     //! Calendar months; the day is clamped to the length of the target month.
     [[nodiscard]] DateTime AddMonths(int months) const;
+    //! Calendar years; 29 February becomes 28 February in a common year.
     [[nodiscard]] DateTime AddYears(int years) const;
 
     //! A custom format string of the platform ("yyyy-MM-dd-HH-mm-ss",
-    //! "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fff"): d dd ddd dddd, M MM MMM MMMM, y yy yyyy, h hh H HH,
-    //! m mm, s ss, f..fffffff, F..FFFFFFF, t tt, K, z zz zzz, quoted literals, "\" escapes, and the
-    //! separators ":" and "/". Month and day names are the invariant (English) ones.
+    //! "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fff"): d dd ddd dddd, M MM MMM MMMM, y yy yyy yyyy,
+    //! h hh H HH, m mm, s ss, f..fffffff, F..FFFFFFF, t tt, g, K, z zz zzz, '...' and "..."
+    //! literals, "\" escapes, "%" before a single specifier, and the separators ":" and "/".
+    //! A one-letter format is a standard one (d D f F g G M o r s t T u U Y), an empty one is "G".
+    //! Month and day names and the separators are the invariant (English) ones.
+    //! K gives "Z" for UTC, the local offset ("+01:00") for local and nothing for unspecified;
+    //! z gives "+00" for UTC and the local offset otherwise. Throws FormatException.
     [[nodiscard]] QString ToString(const QString& format) const;
+    //! The general form "MM/dd/yyyy HH:mm:ss".
+    [[nodiscard]] QString ToString() const;
     //! The round-trip form "yyyy-MM-ddTHH:mm:ss.fffffff" with "Z" for UTC and the offset for local.
     [[nodiscard]] QString ToIsoString() const;
     //! Parses ISO-8601 text (date, optional time with fraction, optional "Z" or offset). "Z" gives
@@ -95,7 +145,8 @@ public:
     [[nodiscard]] static DateTime ParseIso(const QString& text);
 
     DateTime operator+(TimeSpan value) const { return Add(value); }
-    DateTime operator-(TimeSpan value) const { return Add(-value); }
+    DateTime operator-(TimeSpan value) const { return Subtract(value); }
+    //! The difference of the ticks; the kinds are not looked at.
     TimeSpan operator-(const DateTime& other) const noexcept
     {
         return TimeSpan(_ticks - other._ticks);
@@ -107,11 +158,29 @@ public:
     }
 
 private:
+    friend class DateTimeOffset;
+
+    //! The pieces of an ISO-8601 text: the clock time and, when the text has one, its offset.
+    struct IsoParts
+    {
+        std::int64_t clockTicks = 0;
+        std::optional<std::int64_t> offsetMinutes;
+        bool utc = false;
+    };
+
+    [[noreturn]] static void ThrowTicksOutOfRange();
+    //! The formatter behind both value types: `clock` is the time shown; `fixedOffset`, when
+    //! given, is a DateTimeOffset's offset, else K and z follow the kind.
+    [[nodiscard]] static QString Format(const DateTime& clock, const QString& format,
+                                        std::optional<TimeSpan> fixedOffset);
+    [[nodiscard]] static IsoParts ParseIsoParts(const QString& text);
+
     std::int64_t _ticks = 0;
     DateTimeKind _kind = DateTimeKind::Unspecified;
 };
 
-inline const DateTime DateTime::MinValue{};
-inline const DateTime DateTime::MaxValue{DateTime::MaxTicks};
+inline constexpr DateTime DateTime::MinValue{};
+inline constexpr DateTime DateTime::MaxValue{DateTime::MaxTicks};
+inline constexpr DateTime DateTime::UnixEpoch{DateTime::UnixEpochTicks, DateTimeKind::Utc};
 
 } // namespace Lumivast::Common::System
