@@ -80,10 +80,11 @@ public:
     bool await_suspend(std::coroutine_handle<> awaiting)
     {
         _waiter.Prepare(awaiting);
-        std::lock_guard guard(_state->mutex);
-        if (_state->completed)
+        const auto state = _state; // the frame may be gone once the mutex is released
+        std::lock_guard guard(state->mutex);
+        if (state->completed)
             return false;
-        _state->waiters.PushBack(_waiter);
+        state->waiters.PushBack(_waiter);
         return true;
     }
 
@@ -117,6 +118,10 @@ public:
         : _owner(std::make_shared<Owner>())
     {
     }
+    // Copies share the source. No move operations: a moved-from handle stays a valid copy.
+    TaskCompletionSource(const TaskCompletionSource&) = default;
+    TaskCompletionSource& operator=(const TaskCompletionSource&) = default;
+    ~TaskCompletionSource() = default;
 
     //! A task that completes with the source's outcome; already completed ones return at once.
     [[nodiscard]] QCoro::Task<T> Task() const { return AwaitCompletion(_owner->state); }

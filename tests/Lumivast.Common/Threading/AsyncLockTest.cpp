@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,11 @@ struct CancellationCase
     StopMoment moment;
     int expected; // 1 the waiter holds the lock once, 0 it is canceled
 };
+
+void PrintTo(const CancellationCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class AsyncLockCancellation : public ::testing::TestWithParam<CancellationCase>
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -42,6 +43,11 @@ struct DelayCancellationCase
     CancelBy by;
     TimeSpan delay;
 };
+
+void PrintTo(const DelayCancellationCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class DelayCancellation : public ::testing::TestWithParam<DelayCancellationCase>
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <thread>
 
 using Lumivast::Common::System::OperationCanceledException;
@@ -21,6 +22,11 @@ struct LinkCase
     Stop stop;
     bool linkedStopped;
 };
+
+void PrintTo(const LinkCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class LinkedStopSourceTest : public ::testing::TestWithParam<LinkCase>
 {

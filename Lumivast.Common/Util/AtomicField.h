@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-namespace Lumivast::Common::Threading {
+namespace Lumivast::Common::Util {
 
 //! The synchronous twin of AsyncAtomicField: one value created on demand by a creation function,
 //! under a re-entrant lock, so concurrent callers create it once. A failed creation leaves the
@@ -58,4 +58,4 @@ private:
     std::shared_ptr<T> _value;
 };
 
-} // namespace Lumivast::Common::Threading
+} // namespace Lumivast::Common::Util

@@ -1,10 +1,10 @@
-#include "Lumivast.Common/Threading/DisposableCancellationTokenSource.h"
+#include "Lumivast.Common/Disposables/DisposableCancellationTokenSource.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 
 #include <utility>
 
-namespace Lumivast::Common::Threading {
+namespace Lumivast::Common::Disposables {
 
 DisposableCancellationTokenSource::DisposableCancellationTokenSource()
     : _tokenSource(std::stop_source())
@@ -55,4 +55,4 @@ void DisposableCancellationTokenSource::Dispose() noexcept
     _tokenSource.reset();
 }
 
-} // namespace Lumivast::Common::Threading
+} // namespace Lumivast::Common::Disposables

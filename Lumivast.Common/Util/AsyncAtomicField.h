@@ -10,7 +10,7 @@
 #include <memory>
 #include <stop_token>
 
-namespace Lumivast::Common::Threading {
+namespace Lumivast::Common::Util {
 
 //! One value created on demand by an asynchronous creation function, by one caller at a time:
 //! while one caller creates it, the others wait and then get that value. A failed creation
@@ -61,9 +61,9 @@ public:
     void Clear() noexcept { _value.store(nullptr); }
 
 private:
-    AsyncLock _lock;
+    Threading::AsyncLock _lock;
     CreationFunction _creationFunction;
     std::atomic<std::shared_ptr<T>> _value;
 };
 
-} // namespace Lumivast::Common::Threading
+} // namespace Lumivast::Common::Util

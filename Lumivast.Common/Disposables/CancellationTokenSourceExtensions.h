@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Lumivast.Common/Threading/DisposableCancellationTokenSource.h"
+#include "Lumivast.Common/Disposables/DisposableCancellationTokenSource.h"
 
 #include <stop_token>
 
-namespace Lumivast::Common::Threading {
+namespace Lumivast::Common::Disposables {
 
 //! A new DisposableCancellationTokenSource over `tokenSource`, which must have a stop state
 //! (ArgumentNullException "tokenSource"): disposing it cancels that source.
@@ -13,4 +13,4 @@ namespace Lumivast::Common::Threading {
     return DisposableCancellationTokenSource(std::move(tokenSource));
 }
 
-} // namespace Lumivast::Common::Threading
+} // namespace Lumivast::Common::Disposables

@@ -3,7 +3,7 @@
 #include <optional>
 #include <stop_token>
 
-namespace Lumivast::Common::Threading {
+namespace Lumivast::Common::Disposables {
 
 //! A cancellation source whose disposal requests cancellation: leaving the owner's scope (or an
 //! explicit `Dispose`) cancels everything that was handed its token. The source itself stays
@@ -33,4 +33,4 @@ private:
     std::optional<std::stop_source> _tokenSource;
 };
 
-} // namespace Lumivast::Common::Threading
+} // namespace Lumivast::Common::Disposables
