@@ -54,10 +54,10 @@ TEST(CollectionExtensionsTest, AddRangeAppendsInOrderAndReturnsTheCollection)
     EXPECT_EQ(list.size(), 4u);
 
     // Chained, from other kinds of sequence, into other kinds of list.
-    std::deque<QString> deque;
-    CollectionExtensions::AddRange(CollectionExtensions::AddRange(deque, QList<QString>{QStringLiteral("a")}),
-                                   std::list<QString>{QStringLiteral("b")});
-    EXPECT_EQ(deque, (std::deque<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+    std::list<QString> linked;
+    CollectionExtensions::AddRange(CollectionExtensions::AddRange(linked, QList<QString>{QStringLiteral("a")}),
+                                   std::vector<QString>{QStringLiteral("b")});
+    EXPECT_EQ(linked, (std::list<QString>{QStringLiteral("a"), QStringLiteral("b")}));
     QList<int> qlist{0};
     CollectionExtensions::AddRange(qlist, std::vector<int>{1, 2} | std::views::reverse);
     EXPECT_EQ(qlist, (QList<int>{0, 2, 1}));
