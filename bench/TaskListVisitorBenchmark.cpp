@@ -33,7 +33,10 @@ constexpr int Workers = 4;
 class Trivial : public TaskFunction<int, int>
 {
 protected:
-    QCoro::Task<int> Execute(int element, std::stop_token, ProgressSink) override { co_return element; }
+    QCoro::Task<int> Execute(int element, std::stop_token, ProgressSink) override
+    {
+        co_return element;
+    }
 };
 
 // A real sink that only counts, so the joint progress states are built and delivered.
@@ -55,13 +58,13 @@ void Visit(benchmark::State& state, const ProgressSink& sink)
     std::vector<int> numbers(Elements);
     std::iota(numbers.begin(), numbers.end(), 0);
     auto elements = std::make_shared<TaskListVisitorListElements<int>>(std::move(numbers));
-    TaskListVisitor<int, int> visitor([elements](const int&) { return elements; },
-                                      std::make_shared<Trivial>(), Workers);
+    TaskListVisitor<int, int> visitor(
+        [elements](const int&) { return elements; }, std::make_shared<Trivial>(), Workers);
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(visitor.Run(0, {}, sink)));
     state.SetItemsProcessed(state.iterations() * Elements);
-    state.counters["per_element"] = benchmark::Counter(
-        static_cast<double>(Elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_element"] = benchmark::Counter(static_cast<double>(Elements),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void VisitWithTheDoNothingSink(benchmark::State& state)
@@ -74,8 +77,8 @@ void VisitWithACountingSink(benchmark::State& state)
 {
     auto sink = std::make_shared<Counting>();
     Visit(state, sink);
-    state.counters["reports_per_run"] =
-        static_cast<double>(sink->reports.load()) / static_cast<double>(state.iterations());
+    state.counters["reports_per_run"]
+        = static_cast<double>(sink->reports.load()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(VisitWithACountingSink)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -96,7 +96,8 @@ private:
             throw Common::System::NotSupportedException(
                 QStringLiteral("The task function over '%1' and '%2' cannot run untyped: its "
                                "types are not copyable.")
-                    .arg(Common::System::FullTypeName<TIn>(), Common::System::FullTypeName<TOut>()));
+                    .arg(Common::System::FullTypeName<TIn>(),
+                         Common::System::FullTypeName<TOut>()));
             co_return std::any();
         }
     }
