@@ -9,4 +9,9 @@ int DateTimeOffsetExtensions::ToIso8601Weeknumber(const System::DateTime& date)
     return (thursday.DayOfYear() - 1) / 7 + 1;
 }
 
+int DateTimeOffsetExtensions::ToIso8601Weeknumber(const System::DateTimeOffset& date)
+{
+    return ToIso8601Weeknumber(date.DateTime());
+}
+
 } // namespace Lumivast::Common::Extensions

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace Lumivast::Common::System {
 
@@ -86,6 +87,21 @@ std::int64_t OffsetAtUtc(const QTimeZone& zone, std::int64_t utcTicks)
     const std::int64_t ms = FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerMillisecond);
     const int seconds = zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
     const int minutes = seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60);
+    return std::int64_t(minutes) * TimeSpan::TicksPerMinute;
+}
+
+// The local offset at a UTC instant through the C library, which keeps the zone loaded: the
+// clock of every log entry goes through here, and building a QTimeZone per call costs
+// microseconds. Instants the C library cannot represent fall back to the Qt zone.
+std::int64_t LocalOffsetAtUtc(std::int64_t utcTicks)
+{
+    const std::int64_t seconds = FloorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond);
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr)
+        return OffsetAtUtc(QTimeZone::systemTimeZone(), utcTicks);
+    const long offset = local.tm_gmtoff;
+    const long minutes = offset >= 0 ? (offset + 30) / 60 : -((-offset + 30) / 60);
     return std::int64_t(minutes) * TimeSpan::TicksPerMinute;
 }
 
@@ -293,7 +309,7 @@ DateTime DateTime::ToLocalTime() const
 {
     if (_kind == DateTimeKind::Local)
         return *this;
-    const std::int64_t local = _ticks + OffsetAtUtc(QTimeZone::systemTimeZone(), _ticks);
+    const std::int64_t local = _ticks + LocalOffsetAtUtc(_ticks);
     return DateTime(std::clamp(local, MinTicks, MaxTicks), DateTimeKind::Local);
 }
 

@@ -36,6 +36,9 @@ LUMIVAST_DECLARE_EXCEPTION(TaskCanceledException, OperationCanceledException,
 LUMIVAST_DECLARE_EXCEPTION(TimeoutException, SystemException, "The operation has timed out.");
 LUMIVAST_DECLARE_EXCEPTION(FormatException, SystemException,
                            "One of the identified items was in an invalid format.");
+//! A text that is no valid URI.
+LUMIVAST_DECLARE_EXCEPTION(UriFormatException, FormatException,
+                           "Invalid URI: The format of the URI could not be determined.");
 LUMIVAST_DECLARE_EXCEPTION(InvalidCastException, SystemException, "Specified cast is not valid.");
 LUMIVAST_DECLARE_EXCEPTION(NullReferenceException, SystemException,
                            "Object reference not set to an instance of an object.");

@@ -112,7 +112,13 @@ TEST(DateTimeOffsetExtensionsTest, Iso8601WeekNumbers)
                   c.week)
             << c.year << "-" << c.month << "-" << c.day;
     }
-    // The clock time plays no part.
+    // The clock time and the offset play no part: the date shown counts.
+    EXPECT_EQ(DateTimeOffsetExtensions::ToIso8601Weeknumber(
+                  System::DateTimeOffset(2021, 1, 3, 23, 30, 0, System::TimeSpan(-5, 0, 0))),
+              53);
+    EXPECT_EQ(DateTimeOffsetExtensions::ToIso8601Weeknumber(
+                  System::DateTimeOffset(2021, 1, 4, 0, 30, 0, System::TimeSpan(5, 0, 0))),
+              1);
     EXPECT_EQ(DateTimeOffsetExtensions::ToIso8601Weeknumber(System::DateTime(2021, 1, 3, 23, 59, 59)),
               53);
 }

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "Lumivast.Common.Sqlite/Database/Ordering.h"
+#include "Lumivast.Common.Sqlite/Database/SQLiteCommand.h"
+#include "Lumivast.Common.Sqlite/Database/SqlCondition.h"
+#include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
+#include "Lumivast.Common.Sqlite/Database/TableMapping.h"
+#include "Lumivast.Common/System/Exceptions.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Lumivast::Common::Sqlite::Database {
+
+class SQLiteConnectionWithLock;
+
+//! The mapper's query over the table of one record type: a condition (a translated where clause
+//! with its arguments), sort keys, a limit and an offset, turned into one statement. Immutable:
+//! every composing operation answers a new query. The executing operations run on the calling
+//! thread and take no lock: call them under Lock() (AsyncTableQuery does).
+template <typename T>
+class TableQuery
+{
+public:
+    explicit TableQuery(std::shared_ptr<SQLiteConnectionWithLock> connection)
+        : TableQuery(std::move(connection), TableMapping::Get<T>())
+    {
+    }
+    TableQuery(std::shared_ptr<SQLiteConnectionWithLock> connection, std::shared_ptr<const TableMapping> table)
+        : _connection(std::move(connection))
+        , _table(std::move(table))
+    {
+        if (!_connection)
+            throw System::ArgumentNullException(QStringLiteral("connection"));
+        if (!_table)
+            throw System::ArgumentNullException(QStringLiteral("table"));
+    }
+
+    [[nodiscard]] const std::shared_ptr<SQLiteConnectionWithLock>& Connection() const noexcept { return _connection; }
+    [[nodiscard]] const TableMapping& Table() const noexcept { return *_table; }
+    [[nodiscard]] const std::shared_ptr<const TableMapping>& TablePtr() const noexcept { return _table; }
+    [[nodiscard]] const std::optional<SqlCondition>& WhereCondition() const noexcept { return _where; }
+    [[nodiscard]] const std::vector<Ordering>& OrderBys() const noexcept { return _orderBys; }
+    [[nodiscard]] std::optional<int> Limit() const noexcept { return _limit; }
+    [[nodiscard]] std::optional<int> Offset() const noexcept { return _offset; }
+    [[nodiscard]] bool IsDeferred() const noexcept { return _deferred; }
+
+    // Composing --------------------------------------------------------------------------------
+
+    //! Adds a condition; with one present, both must hold (the earlier one first).
+    [[nodiscard]] TableQuery Where(SqlCondition condition) const
+    {
+        TableQuery copy = *this;
+        copy._where = _where ? SqlCondition::And(*_where, condition) : std::move(condition);
+        return copy;
+    }
+    [[nodiscard]] TableQuery Take(int n) const
+    {
+        TableQuery copy = *this;
+        copy._limit = n;
+        return copy;
+    }
+    [[nodiscard]] TableQuery Skip(int n) const
+    {
+        TableQuery copy = *this;
+        copy._offset = n;
+        return copy;
+    }
+    //! Appends a sort key behind those present. The column must be mapped.
+    [[nodiscard]] TableQuery OrderBy(const QString& columnName) const { return AddOrderBy(columnName, true); }
+    [[nodiscard]] TableQuery OrderByDescending(const QString& columnName) const { return AddOrderBy(columnName, false); }
+    [[nodiscard]] TableQuery ThenBy(const QString& columnName) const { return AddOrderBy(columnName, true); }
+    [[nodiscard]] TableQuery ThenByDescending(const QString& columnName) const { return AddOrderBy(columnName, false); }
+    template <typename M, typename C>
+    [[nodiscard]] TableQuery OrderBy(M C::*member) const { return AddOrderBy(ColumnOf(member), true); }
+    template <typename M, typename C>
+    [[nodiscard]] TableQuery OrderByDescending(M C::*member) const { return AddOrderBy(ColumnOf(member), false); }
+    template <typename M, typename C>
+    [[nodiscard]] TableQuery ThenBy(M C::*member) const { return AddOrderBy(ColumnOf(member), true); }
+    template <typename M, typename C>
+    [[nodiscard]] TableQuery ThenByDescending(M C::*member) const { return AddOrderBy(ColumnOf(member), false); }
+    //! Rows are read one per enumeration step (see Enumerate).
+    [[nodiscard]] TableQuery Deferred() const
+    {
+        TableQuery copy = *this;
+        copy._deferred = true;
+        return copy;
+    }
+    [[nodiscard]] TableQuery Clone() const { return *this; }
+
+    // Executing (under the connection's lock) ---------------------------------------------------
+
+    //! The statement: "select <selection> from "T" [where ...] [order by ...] [limit n]
+    //! [offset m]" with its arguments.
+    [[nodiscard]] SQLiteCommand GenerateCommand(const QString& selectionList) const;
+
+    [[nodiscard]] std::vector<std::shared_ptr<T>> ToList() const
+    {
+        return GenerateCommand(QStringLiteral("*")).template ExecuteQuery<T>();
+    }
+    //! The rows one per step when the query is deferred, otherwise all read first.
+    [[nodiscard]] DeferredQueryResult<T> Enumerate() const
+    {
+        return GenerateCommand(QStringLiteral("*")).template ExecuteDeferredQuery<T>();
+    }
+    //! The number of rows the condition selects (the limit does not cut the single count row;
+    //! an offset of 1 or more skips it and gives 0).
+    [[nodiscard]] int Count() const
+    {
+        return GenerateCommand(QStringLiteral("count(*)")).template ExecuteScalar<int>();
+    }
+    [[nodiscard]] int Count(const SqlCondition& condition) const { return Where(condition).Count(); }
+    //! The first row; InvalidOperationException when there is none.
+    [[nodiscard]] std::shared_ptr<T> First() const
+    {
+        std::shared_ptr<T> first = FirstOrDefault();
+        if (!first)
+            throw System::InvalidOperationException(QStringLiteral("Sequence contains no elements"));
+        return first;
+    }
+    [[nodiscard]] std::shared_ptr<T> First(const SqlCondition& condition) const { return Where(condition).First(); }
+    //! The first row, or null.
+    [[nodiscard]] std::shared_ptr<T> FirstOrDefault() const
+    {
+        const std::vector<std::shared_ptr<T>> rows = Take(1).ToList();
+        return rows.empty() ? nullptr : rows.front();
+    }
+    [[nodiscard]] std::shared_ptr<T> FirstOrDefault(const SqlCondition& condition) const
+    {
+        return Where(condition).FirstOrDefault();
+    }
+    //! The row at the index; InvalidOperationException past the end.
+    [[nodiscard]] std::shared_ptr<T> ElementAt(int index) const { return Skip(index).Take(1).First(); }
+    //! Deletes the rows the query's condition selects; the number deleted. A query without a
+    //! condition refuses (a predicate that always holds deletes every row), as does one with a
+    //! limit or an offset.
+    int Delete() const;
+    //! Deletes the rows that meet both the query's condition and this one.
+    int Delete(const SqlCondition& condition) const { return Where(condition).Delete(); }
+
+    //! The connection's lock, for the executing operations.
+    [[nodiscard]] auto Lock() const;
+
+private:
+    template <typename P>
+    [[nodiscard]] QString ColumnOf(P member) const
+    {
+        const TableMapping::Column* column = _table->FindColumnWithMember(member);
+        if (!column)
+            throw System::NotSupportedException(
+                QStringLiteral("Order By does not support a member without a column of %1")
+                    .arg(_table->TableName()));
+        return column->Name();
+    }
+
+    [[nodiscard]] TableQuery AddOrderBy(const QString& columnName, bool ascending) const
+    {
+        if (!_table->FindColumn(columnName))
+            throw System::ArgumentException(
+                QStringLiteral("%1 has no column %2").arg(_table->TableName(), columnName),
+                QStringLiteral("columnName"));
+        TableQuery copy = *this;
+        copy._orderBys.push_back(Ordering{columnName, ascending});
+        return copy;
+    }
+
+    std::shared_ptr<SQLiteConnectionWithLock> _connection;
+    std::shared_ptr<const TableMapping> _table;
+    std::optional<SqlCondition> _where;
+    std::vector<Ordering> _orderBys;
+    std::optional<int> _limit;
+    std::optional<int> _offset;
+    bool _deferred = false;
+};
+
+} // namespace Lumivast::Common::Sqlite::Database
+
+#include "Lumivast.Common.Sqlite/Database/SQLiteConnectionWithLock.h"
+
+namespace Lumivast::Common::Sqlite::Database {
+
+template <typename T>
+SQLiteCommand TableQuery<T>::GenerateCommand(const QString& selectionList) const
+{
+    QString sql = QStringLiteral("select ") + selectionList + QStringLiteral(" from ")
+        + SqlIdentifier::Quote(_table->TableName());
+    std::vector<SqlValue> args;
+    if (_where) {
+        sql += QStringLiteral(" where ") + _where->Text;
+        args = _where->Args;
+    }
+    if (!_orderBys.empty()) {
+        QStringList keys;
+        for (const Ordering& ordering : _orderBys)
+            keys << SqlIdentifier::Quote(ordering.ColumnName) + (ordering.Ascending ? QString() : QStringLiteral(" desc"));
+        sql += QStringLiteral(" order by ") + keys.join(QStringLiteral(", "));
+    }
+    if (_limit)
+        sql += QStringLiteral(" limit ") + QString::number(*_limit);
+    if (_offset) {
+        if (!_limit)
+            sql += QStringLiteral(" limit -1 ");
+        sql += QStringLiteral(" offset ") + QString::number(*_offset);
+    }
+    return _connection->CreateCommand(std::move(sql), std::move(args));
+}
+
+template <typename T>
+int TableQuery<T>::Delete() const
+{
+    if (!_where)
+        throw System::InvalidOperationException(QStringLiteral("No condition specified"));
+    if (_limit || _offset)
+        throw System::NotSupportedException(QStringLiteral("Cannot delete with limits or offsets"));
+    return _connection->Execute(QStringLiteral("delete from ") + SqlIdentifier::Quote(_table->TableName())
+                                    + QStringLiteral(" where ") + _where->Text,
+                                _where->Args);
+}
+
+template <typename T>
+auto TableQuery<T>::Lock() const
+{
+    return _connection->Lock();
+}
+
+} // namespace Lumivast::Common::Sqlite::Database
