@@ -76,8 +76,10 @@ std::shared_ptr<Visitor> VisitorOver(
 // Waits on the event loop until `condition` holds.
 QCoro::Task<void> Until(std::function<bool()> condition)
 {
-    while (!condition())
-        co_await Delay(1ms);
+    while (!condition()) {
+        auto turn = Delay(1ms);
+        co_await std::move(turn);
+    }
 }
 
 // What the elements' function saw: starts and ends in order, and the most running at once.
