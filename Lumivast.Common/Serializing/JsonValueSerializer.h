@@ -8,7 +8,13 @@
 namespace Lumivast::Common::Serializing {
 
 //! Values as compact JSON text (UTF-8 when stored as bytes). Records are objects under their
-//! members' names in declaration order; the forms of the other types are listed in ValueCodec.h.
+//! members' names in declaration order; the forms of the other types are listed in ValueCodec.h:
+//!
+//!     {"$type":"Ns.Mould","Name":"M-17","Price":"1234.50","Tags":{"$type":"QList<QString>",
+//!      "$values":["steel",null]},"Limits":{"$type":"QMap<QString, int>","max":40},"Main":null}
+//!
+//! Type names are the dotted full C++ type names. Decimals travel as strings, so every digit
+//! survives; 64-bit integers as exact numbers (unsigned ones above the signed range as strings).
 //!
 //! By default every object and every collection carries its type name, as "$type" (collections
 //! as {"$type": ..., "$values": [...]}), and reading accepts a type name only where it names the

@@ -5,7 +5,7 @@
 namespace Lumivast::Common::Serializing {
 
 //! Values as XML text: the XML declaration naming UTF-16 (the encoding of the text), then the
-//! value's element with nested elements indented by two spaces (format: Xml/detail/XmlNodeText.h).
+//! value's element with nested elements indented by two spaces (format: Xml/XmlSerializer.h).
 //! No type names are written or read. Malformed or unfitting XML throws InvalidOperationException
 //! with the cause inside. Stateless.
 class XmlValueSerializer : public IValueSerializer

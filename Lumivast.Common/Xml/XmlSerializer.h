@@ -8,8 +8,33 @@
 
 namespace Lumivast::Common::Xml {
 
-//! The XML form of values of T (see detail/XmlNodeText.h for the format and ValueCodec.h for the
-//! supported types). Stateless: a serializer may be shared between threads.
+//! The XML form of values of T, the format of every XML serializer here:
+//!
+//!     <?xml version="1.0" encoding="utf-16"?>
+//!     <Mould xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+//!       <Name>M-17</Name>
+//!       <Weight>12.5</Weight>
+//!       <Tags>
+//!         <string>steel</string>
+//!         <string xsi:nil="true"/>
+//!       </Tags>
+//!       <Limits>
+//!         <Item Key="max">40</Item>
+//!       </Limits>
+//!       <Inspected>2021-01-04T10:30:00.0000000Z</Inspected>
+//!     </Mould>
+//!
+//! The root element is named after the value's type (ValueElementName: "Mould", "int",
+//! "ArrayOfString"), a record's members are child elements named after them, in declaration
+//! order, the items of a collection child elements named after the item type, the entries of a
+//! map "Item" elements with a "Key" attribute. Leaves are the element's text: numbers and dates in
+//! their culture-independent form, booleans "true"/"false". A null value is an element with
+//! xsi:nil="true"; an empty text is an empty element. A carriage return is written as "&#13;", so
+//! it survives the reader's line-end normalisation. No type names are written, so reading never
+//! chooses a type from the text.
+//!
+//! Supported types are listed in Serializing/ValueCodec.h. Stateless: a serializer may be
+//! shared between threads.
 template <typename T>
 class XmlSerializer
 {

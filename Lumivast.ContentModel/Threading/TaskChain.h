@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <stop_token>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ class TaskChainListKey
 template <typename TIn, typename TOut>
 class TaskChain : public TaskFunction<TIn, TOut>
 {
+    static_assert(std::is_copy_constructible_v<TIn> && std::is_copy_constructible_v<TOut>,
+                  "values passed along a chain must be copyable");
+
 public:
     using FunctionList = std::vector<std::shared_ptr<TaskFunction<>>>;
 

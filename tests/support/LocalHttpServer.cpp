@@ -61,7 +61,8 @@ LocalHttpServer::LocalHttpServer(const std::function<void(LocalHttpServer&)>& ro
 {
     routes(*this);
     _server.set_keep_alive_timeout(1);
-    _server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Recorded before the reply is written, so a client that got its reply finds its request.
+    _server.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(_mutex);
         _requests.push_back(RecordedRequest{request.method, request.path, request.body, request.headers});
     });
