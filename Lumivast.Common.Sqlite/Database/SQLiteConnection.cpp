@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <mutex>
 
 namespace Lumivast::Common::Sqlite::Database {
 
@@ -43,12 +44,21 @@ bool HasMoreThanSeparators(const char* tail)
 
 const QString NoSuchRecordMessage = QStringLiteral("Sequence contains no elements");
 
+//! Process-wide settings that SQLite accepts only before its first use. When something else in
+//! the process has used SQLite first, they are refused and its defaults stay.
+void ConfigureSqliteOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { (void)sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, SqliteTuning::StatementJournalSpill); });
+}
+
 } // namespace
 
 SQLiteConnection::SQLiteConnection(SQLiteConnectionString connectionString)
     : _connectionString(std::move(connectionString))
     , _statements(std::make_unique<detail::StatementCache>(SqliteTuning::StatementCacheCapacity))
 {
+    ConfigureSqliteOnce();
     if (!_connectionString.Key.isEmpty())
         throw NotSupportedException(
             QStringLiteral("Encrypted databases are not supported: open without a key"));

@@ -15,4 +15,12 @@ inline constexpr std::size_t StatementCacheCapacity = 64;
 //! at once on a momentary lock. Pragma tables may set their own value.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{100};
 
+//! Bytes of a statement journal kept in memory before it goes to a temporary file; -1 keeps it
+//! in memory always. A multi-row statement inside a transaction journals every page it touches so
+//! it can be undone alone; with SQLite's 64 KiB default a batch of inserts into a table with a
+//! GUID key spilled to disk, and batched writes ran at half the speed of single-row writes. One
+//! statement's pages stay small (a batch is at most a few hundred rows). Process-wide: set before
+//! SQLite's first use.
+inline constexpr int StatementJournalSpill = -1;
+
 } // namespace Lumivast::Common::Sqlite::Database::SqliteTuning

@@ -82,6 +82,12 @@ public:
         : Base(std::move(items)), _eventExecutor(eventExecutor ? std::move(eventExecutor) : RunAtOnce())
     {
     }
+    template <std::ranges::input_range R>
+        requires(!std::same_as<std::remove_cvref_t<R>, QList<T>>)
+    explicit BatchObservableCollection(R&& items, EventExecutor eventExecutor = {})
+        : BatchObservableCollection(ToList(std::forward<R>(items)), std::move(eventExecutor))
+    {
+    }
 
     [[nodiscard]] SuppressEventsDisposable SuppressEvents() noexcept
     {

@@ -27,11 +27,13 @@ public:
     [[nodiscard]] QCoro::Task<T> ExecuteAsync(std::function<QCoro::Task<T>()> action,
                                               std::stop_token cancellationToken = {})
     {
+        // The closure and the task are named before the await: GCC 12 mishandles closures that
+        // are temporaries of a co_await expression.
         std::optional<T> result;
-        co_await ExecuteAsync(std::function<QCoro::Task<>()>([&result, action = std::move(action)] {
-                                  return StoreResult<T>(action, &result);
-                              }),
-                              std::move(cancellationToken));
+        std::function<QCoro::Task<>()> store(
+            [&result, action = std::move(action)] { return StoreResult<T>(action, &result); });
+        QCoro::Task<> attempt = ExecuteAsync(std::move(store), std::move(cancellationToken));
+        co_await std::move(attempt);
         co_return std::move(*result);
     }
 

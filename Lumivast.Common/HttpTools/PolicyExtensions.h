@@ -72,13 +72,16 @@ public:
     {
         if (!p)
             throw System::ArgumentNullException(QStringLiteral("p"));
+        // The closure and the task are named before the await: GCC 12 mishandles closures that
+        // are temporaries of a co_await expression.
         auto outcome = std::make_shared<detail::TaskOutcome<T>>(std::move(task));
+        std::function<QCoro::Task<T>()> replay([outcome] { return detail::TaskOutcome<T>::Replay(outcome); });
         if constexpr (std::is_void_v<T>) {
-            co_await p->ExecuteAsync(std::function<QCoro::Task<>()>(
-                [outcome] { return detail::TaskOutcome<T>::Replay(outcome); }));
+            QCoro::Task<> execution = p->ExecuteAsync(std::move(replay));
+            co_await std::move(execution);
         } else {
-            co_return co_await p->template ExecuteAsync<T>(std::function<QCoro::Task<T>()>(
-                [outcome] { return detail::TaskOutcome<T>::Replay(outcome); }));
+            QCoro::Task<T> execution = p->template ExecuteAsync<T>(std::move(replay));
+            co_return co_await std::move(execution);
         }
     }
 };

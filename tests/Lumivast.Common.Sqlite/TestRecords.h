@@ -107,7 +107,28 @@ struct Triple
 };
 BOOST_DESCRIBE_STRUCT(Triple, (), (A, B, C))
 
+//! Nothing to insert but an auto-increment key.
+struct OnlyKey
+{
+    std::int64_t Id = 0;
+};
+BOOST_DESCRIBE_STRUCT(OnlyKey, (), (Id))
+
+//! A record derived from a mapped one, written through its base's table.
+struct DetailedMould : Mould
+{
+    QString Detail;
+};
+BOOST_DESCRIBE_STRUCT(DetailedMould, (Mould), (Detail))
+
 } // namespace Lumivast::Common::Sqlite::Tests
+
+template <>
+struct Lumivast::Common::Sqlite::Database::TableTraits<Lumivast::Common::Sqlite::Tests::OnlyKey>
+{
+    using T = Lumivast::Common::Sqlite::Tests::OnlyKey;
+    static TableAnnotations Annotations() { return TableAnnotations().PrimaryKey(&T::Id).AutoIncrement(&T::Id); }
+};
 
 template <>
 struct Lumivast::Common::Sqlite::Database::TableTraits<Lumivast::Common::Sqlite::Tests::AllTypes>
@@ -161,6 +182,8 @@ protected:
     {
         ASSERT_TRUE(_folder.isValid());
         Connection = std::make_shared<Database::SQLiteConnectionWithLock>(DatabasePath());
+        // Tests need no durability against power loss; without the syncs they run many times faster.
+        Connection->Execute(QStringLiteral("pragma synchronous = off"));
         Async = std::make_shared<Database::SQLiteAsyncConnectionExt>(Connection);
     }
 

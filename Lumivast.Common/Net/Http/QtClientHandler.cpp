@@ -4,6 +4,7 @@
 #include "Lumivast.Common/Net/Http/HttpRequestException.h"
 #include "Lumivast.Common/System/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -191,7 +192,8 @@ QNetworkAccessManager& QtClientHandler::ManagerForCurrentThread()
     // Owned by this handler through the entry; deleted by the destructor, or with its thread when
     // that ends first.
     auto manager = std::make_unique<QNetworkAccessManager>();
-    if (thread != QCoreApplication::instance()->thread())
+    const QCoreApplication* const application = QCoreApplication::instance();
+    if (application && thread != application->thread())
         QObject::connect(thread, &QThread::finished, manager.get(), &QObject::deleteLater);
     _managers.push_back(ThreadManager{thread, manager.get()});
     return *manager.release();

@@ -148,13 +148,16 @@ std::optional<NumberText> ParseNumberText(QStringView text, NumberStyles styles)
     return number;
 }
 
-std::optional<std::int64_t> ToInt64(const NumberText& number)
+namespace {
+
+//! The magnitude of an integral number, or nothing for a fraction or more than 64 bits.
+std::optional<std::uint64_t> Magnitude(const NumberText& number)
 {
     if (number.Digits.isEmpty()) {
-        return std::int64_t{0};
+        return std::uint64_t{0};
     }
-    if (number.Scale <= 0 || number.Scale > 19) {
-        // Below 1 with a non-zero digit, or more than 19 integer digits.
+    if (number.Scale <= 0 || number.Scale > 20) {
+        // Below 1 with a non-zero digit, or more than 20 integer digits.
         return std::nullopt;
     }
     const qsizetype integerDigits = number.Scale;
@@ -163,7 +166,6 @@ std::optional<std::int64_t> ToInt64(const NumberText& number)
             return std::nullopt;
         }
     }
-    // Accumulate the magnitude as unsigned, then check it against the signed range.
     std::uint64_t magnitude = 0;
     for (qsizetype i = 0; i < integerDigits; ++i) {
         const unsigned digit = i < number.Digits.size() ? unsigned(number.Digits[i] - '0') : 0U;
@@ -172,6 +174,27 @@ std::optional<std::int64_t> ToInt64(const NumberText& number)
         }
         magnitude = magnitude * 10 + digit;
     }
+    return magnitude;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> ToUInt64(const NumberText& number)
+{
+    const auto magnitude = Magnitude(number);
+    if (!magnitude || (number.Negative && *magnitude != 0)) {
+        return std::nullopt;
+    }
+    return magnitude;
+}
+
+std::optional<std::int64_t> ToInt64(const NumberText& number)
+{
+    const auto value = Magnitude(number);
+    if (!value) {
+        return std::nullopt;
+    }
+    const std::uint64_t magnitude = *value;
     constexpr std::uint64_t maxPositive = std::uint64_t(std::numeric_limits<std::int64_t>::max());
     if (number.Negative) {
         if (magnitude > maxPositive + 1) {

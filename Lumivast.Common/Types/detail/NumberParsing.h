@@ -58,6 +58,8 @@ struct NumberText
 //! The exact integer, or nothing when the number has a non-zero fraction or does not fit.
 [[nodiscard]] std::optional<std::int64_t> ToInt64(const NumberText& number);
 [[nodiscard]] std::optional<std::int32_t> ToInt32(const NumberText& number);
+//! As ToInt64 for the unsigned 64-bit range ("-0" is zero, any other negative nothing).
+[[nodiscard]] std::optional<std::uint64_t> ToUInt64(const NumberText& number);
 //! The nearest double; magnitudes beyond its range give an infinity, tiny ones zero.
 [[nodiscard]] double ToDouble(const NumberText& number);
 

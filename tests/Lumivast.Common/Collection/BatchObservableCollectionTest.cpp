@@ -82,7 +82,7 @@ TEST(BatchObservableCollectionTest, AddRangeRaisesOneAddAndEveryPropertyNotifica
 
 TEST(BatchObservableCollectionTest, InsertRangeRaisesOneAddWithoutIndex)
 {
-    Collection collection(L({"a", "d"}));
+    Collection collection(std::vector<QString>{QStringLiteral("a"), QStringLiteral("d")});
     Recorder recorder(collection);
     collection.InsertRange(std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}, 1);
     EXPECT_EQ(Content(collection), L({"a", "b", "c", "d"}));
