@@ -21,6 +21,11 @@ public:
     {
         return AsyncTableQuery(_innerQuery.Where(std::move(condition)));
     }
+    //! A condition translated when the statement is built (on the executor).
+    [[nodiscard]] AsyncTableQuery Where(typename TableQuery<T>::ConditionProvider condition) const
+    {
+        return AsyncTableQuery(_innerQuery.Where(std::move(condition)));
+    }
     [[nodiscard]] AsyncTableQuery Take(int n) const { return AsyncTableQuery(_innerQuery.Take(n)); }
     [[nodiscard]] AsyncTableQuery Skip(int n) const { return AsyncTableQuery(_innerQuery.Skip(n)); }
     template <typename Key>

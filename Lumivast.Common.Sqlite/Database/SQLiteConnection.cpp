@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <mutex>
 
 namespace Lumivast::Common::Sqlite::Database {

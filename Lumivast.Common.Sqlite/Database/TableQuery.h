@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,10 @@ template <typename T>
 class TableQuery
 {
 public:
+    //! A condition translated when the statement is built, for predicates that read values
+    //! late; it runs on the thread that executes the query.
+    using ConditionProvider = std::function<SqlCondition()>;
+
     explicit TableQuery(std::shared_ptr<SQLiteConnectionWithLock> connection)
         : TableQuery(std::move(connection), TableMapping::Get<T>())
     {
@@ -42,7 +47,17 @@ public:
     [[nodiscard]] const std::shared_ptr<SQLiteConnectionWithLock>& Connection() const noexcept { return _connection; }
     [[nodiscard]] const TableMapping& Table() const noexcept { return *_table; }
     [[nodiscard]] const std::shared_ptr<const TableMapping>& TablePtr() const noexcept { return _table; }
-    [[nodiscard]] const std::optional<SqlCondition>& WhereCondition() const noexcept { return _where; }
+    //! The conditions combined, translated now; none without a condition.
+    [[nodiscard]] std::optional<SqlCondition> WhereCondition() const
+    {
+        std::optional<SqlCondition> combined;
+        for (const ConditionProvider& provider : _where) {
+            SqlCondition condition = provider();
+            combined = combined ? SqlCondition::And(*combined, condition) : std::move(condition);
+        }
+        return combined;
+    }
+    [[nodiscard]] bool HasCondition() const noexcept { return !_where.empty(); }
     [[nodiscard]] const std::vector<Ordering>& OrderBys() const noexcept { return _orderBys; }
     [[nodiscard]] std::optional<int> Limit() const noexcept { return _limit; }
     [[nodiscard]] std::optional<int> Offset() const noexcept { return _offset; }
@@ -53,8 +68,15 @@ public:
     //! Adds a condition; with one present, both must hold (the earlier one first).
     [[nodiscard]] TableQuery Where(SqlCondition condition) const
     {
+        return Where(ConditionProvider([condition = std::move(condition)]() { return condition; }));
+    }
+    //! Adds a condition that is translated each time the statement is built.
+    [[nodiscard]] TableQuery Where(ConditionProvider condition) const
+    {
+        if (!condition)
+            throw System::ArgumentNullException(QStringLiteral("condition"));
         TableQuery copy = *this;
-        copy._where = _where ? SqlCondition::And(*_where, condition) : std::move(condition);
+        copy._where.push_back(std::move(condition));
         return copy;
     }
     [[nodiscard]] TableQuery Take(int n) const
@@ -169,7 +191,7 @@ private:
 
     std::shared_ptr<SQLiteConnectionWithLock> _connection;
     std::shared_ptr<const TableMapping> _table;
-    std::optional<SqlCondition> _where;
+    std::vector<ConditionProvider> _where;
     std::vector<Ordering> _orderBys;
     std::optional<int> _limit;
     std::optional<int> _offset;
@@ -188,9 +210,9 @@ SQLiteCommand TableQuery<T>::GenerateCommand(const QString& selectionList) const
     QString sql = QStringLiteral("select ") + selectionList + QStringLiteral(" from ")
         + SqlIdentifier::Quote(_table->TableName());
     std::vector<SqlValue> args;
-    if (_where) {
-        sql += QStringLiteral(" where ") + _where->Text;
-        args = _where->Args;
+    if (std::optional<SqlCondition> where = WhereCondition()) {
+        sql += QStringLiteral(" where ") + where->Text;
+        args = std::move(where->Args);
     }
     if (!_orderBys.empty()) {
         QStringList keys;
@@ -211,13 +233,14 @@ SQLiteCommand TableQuery<T>::GenerateCommand(const QString& selectionList) const
 template <typename T>
 int TableQuery<T>::Delete() const
 {
-    if (!_where)
+    if (_where.empty())
         throw System::InvalidOperationException(QStringLiteral("No condition specified"));
     if (_limit || _offset)
         throw System::NotSupportedException(QStringLiteral("Cannot delete with limits or offsets"));
+    const SqlCondition where = *WhereCondition();
     return _connection->Execute(QStringLiteral("delete from ") + SqlIdentifier::Quote(_table->TableName())
-                                    + QStringLiteral(" where ") + _where->Text,
-                                _where->Args);
+                                    + QStringLiteral(" where ") + where.Text,
+                                where.Args);
 }
 
 template <typename T>

@@ -256,6 +256,12 @@ TEST_F(SQLiteAsyncConnectionTest, TableQuery)
     EXPECT_EQ(Wait(table.FirstOrDefaultAsync(SqlCondition{QStringLiteral("0"), {}})), nullptr);
     EXPECT_THROW((void)table.OrderBy(QStringLiteral("NoSuchColumn")), System::ArgumentException);
 
+    // A late condition reads its value when the statement is built, not when it is added.
+    int minimum = 1;
+    const auto late = table.Where([&minimum]() { return SqlCondition{QStringLiteral("\"Order\" >= ?"), {minimum}}; });
+    minimum = 4;
+    EXPECT_EQ(Wait(late.CountAsync()), 2);
+
     // Deleting needs a condition; one that always holds deletes every row.
     EXPECT_THROW((void)Wait(table.DeleteAsync()), System::InvalidOperationException);
     EXPECT_THROW((void)Wait(table.Take(1).DeleteAsync(SqlCondition{QStringLiteral("1"), {}})),
