@@ -27,7 +27,8 @@ public:
     template <typename T>
     [[nodiscard]] static std::shared_ptr<const TableAttribute> Of()
     {
-        const std::optional<QString>& name = TableTraits<T>::Annotations().TableName();
+        const TableAnnotations annotations = TableTraits<T>::Annotations();
+        const std::optional<QString>& name = annotations.TableName();
         if (!name)
             throw System::ArgumentException(
                 QStringLiteral("The type %1 carries no table annotation").arg(System::FullTypeName<T>()),
