@@ -51,7 +51,8 @@ CriticalSectionUnlocker::CriticalSectionUnlocker(CriticalSectionUnlocker&& other
 {
 }
 
-CriticalSectionUnlocker& CriticalSectionUnlocker::operator=(CriticalSectionUnlocker&& other) noexcept
+CriticalSectionUnlocker&
+CriticalSectionUnlocker::operator=(CriticalSectionUnlocker&& other) noexcept
 {
     if (this != &other) {
         CriticalSectionUnlocker released(std::move(*this)); // releases the block held so far

@@ -18,7 +18,7 @@ public:
     //! Cancels the work entered so far and closes the gate until the returned unlocker (and every
     //! other block's) is released.
     [[nodiscard]] virtual CriticalSectionUnlocker Block() = 0;
-    [[nodiscard]] virtual bool IsBlocked() = 0;
+    [[nodiscard]] virtual bool IsBlocked() const = 0;
     //! While the gate is open: true, with the token shared by all work entered since the last
     //! block in `cancellationToken`. While it is closed: false, `cancellationToken` untouched.
     [[nodiscard]] virtual bool TryEnter(std::stop_token& cancellationToken) = 0;

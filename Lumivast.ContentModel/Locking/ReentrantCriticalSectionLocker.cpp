@@ -29,7 +29,7 @@ CriticalSectionUnlocker ReentrantCriticalSectionLocker::Block()
     return CriticalSectionUnlocker(std::move(self), stage);
 }
 
-bool ReentrantCriticalSectionLocker::IsBlocked()
+bool ReentrantCriticalSectionLocker::IsBlocked() const
 {
     std::lock_guard guard(_lock);
     return _counter > 0;

@@ -32,7 +32,7 @@ public:
     ReentrantCriticalSectionLocker& operator=(const ReentrantCriticalSectionLocker&) = delete;
 
     [[nodiscard]] CriticalSectionUnlocker Block() override;
-    [[nodiscard]] bool IsBlocked() override;
+    [[nodiscard]] bool IsBlocked() const override;
     [[nodiscard]] bool TryEnter(std::stop_token& cancellationToken) override;
     void Clear() override;
 
@@ -43,7 +43,7 @@ private:
     //! Requires failure "There were more Unblock calls than Block calls, ...".
     void Unblock(std::int32_t stage);
 
-    std::mutex _lock;
+    mutable std::mutex _lock;
     std::int32_t _counter = 0;
     std::int32_t _lockStage = 0;
     std::optional<std::stop_source> _currentCancellationToken;

@@ -58,7 +58,8 @@ public:
             multiplexer->Append(std::move(additionalProgress));
             return baseProgress;
         }
-        if (auto multiplexer = std::dynamic_pointer_cast<MultiplexingProgress>(additionalProgress)) {
+        if (auto multiplexer =
+                std::dynamic_pointer_cast<MultiplexingProgress>(additionalProgress)) {
             multiplexer->Append(std::move(baseProgress));
             return additionalProgress;
         }

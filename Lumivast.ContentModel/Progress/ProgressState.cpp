@@ -1,24 +1,10 @@
 #include "Lumivast.ContentModel/Progress/ProgressState.h"
 
-#include <cmath>
+#include "Lumivast.Common/Extensions/ComparableExtensions.h"
+
 #include <utility>
 
 namespace Lumivast::ContentModel::Progress {
-
-namespace {
-
-// Clamps into [lower, upper] under the total order of doubles in which NaN lies below every
-// number, so NaN yields the lower bound.
-double InRange(double instance, double lowerBoundsInclusive, double upperBoundsInclusive) noexcept
-{
-    if (std::isnan(instance) || instance < lowerBoundsInclusive)
-        return lowerBoundsInclusive;
-    if (instance > upperBoundsInclusive)
-        return upperBoundsInclusive;
-    return instance;
-}
-
-} // namespace
 
 ProgressState::ProgressState(std::int32_t currentStep, std::int32_t totalSteps) noexcept
     : _currentStep(currentStep)
@@ -53,7 +39,8 @@ double ProgressState::Progress() const noexcept
         }
         fraction += sum / total;
     }
-    return InRange(fraction, 0.0, 1.0);
+    // NaN sorts below every number, so a fraction that is not a number gives 0.
+    return Common::Extensions::ComparableExtensions::InRange(fraction, 0.0, 1.0);
 }
 
 } // namespace Lumivast::ContentModel::Progress

@@ -91,12 +91,15 @@ private:
                         .arg(Common::System::FullTypeName(parameter.type()),
                              Common::System::FullTypeName<TIn>()));
             TIn typed = std::move(*input);
-            co_return std::any(co_await Run(std::move(typed), std::move(ct), std::move(progress)));
+            auto run = Run(std::move(typed), std::move(ct), std::move(progress));
+            TOut output = co_await std::move(run);
+            co_return std::any(std::move(output));
         } else {
             throw Common::System::NotSupportedException(
                 QStringLiteral("The task function over '%1' and '%2' cannot run untyped: its "
                                "types are not copyable.")
-                    .arg(Common::System::FullTypeName<TIn>(), Common::System::FullTypeName<TOut>()));
+                    .arg(Common::System::FullTypeName<TIn>(),
+                         Common::System::FullTypeName<TOut>()));
             co_return std::any();
         }
     }

@@ -33,7 +33,8 @@ public:
     //! One queued item: the input at `Index` and the shared array its output goes to.
     struct Work
     {
-        Work(std::int32_t index, TIn param, std::shared_ptr<std::vector<std::optional<TOut>>> outValues)
+        Work(std::int32_t index, TIn param,
+             std::shared_ptr<std::vector<std::optional<TOut>>> outValues)
             : Index(index)
             , Param(std::move(param))
             , OutValues(std::move(outValues))

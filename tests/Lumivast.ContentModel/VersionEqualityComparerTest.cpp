@@ -18,8 +18,7 @@ struct Row : IVersioned<std::int64_t>
     Row(int id, std::int64_t version)
         : id(id)
         , version(version)
-    {
-    }
+    { }
     [[nodiscard]] std::int64_t Version() const override { return version; }
     int id;
     std::int64_t version;
@@ -43,7 +42,7 @@ TEST(VersionEqualityComparer, ComparesAndHashesByTheVersionAlone)
     EXPECT_EQ(comparer(none), 0U);
 
     std::unordered_set<std::shared_ptr<Row>, VersionEqualityComparer<std::int64_t>,
-                       VersionEqualityComparer<std::int64_t>>
+        VersionEqualityComparer<std::int64_t>>
         rows{a, sameVersion, otherVersion};
     EXPECT_EQ(rows.size(), 2U);
 }

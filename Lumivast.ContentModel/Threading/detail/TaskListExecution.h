@@ -50,7 +50,8 @@ public:
     {
         using Common::Extensions::TaskExtensions;
         const bool silent = progress == NoopProgress::Get();
-        auto queue = std::make_shared<typename Worker::Queue>(3 * static_cast<std::size_t>(concurrency));
+        auto queue =
+            std::make_shared<typename Worker::Queue>(3 * static_cast<std::size_t>(concurrency));
         auto workers = std::make_shared<WorkerList>();
         const ProgressUpdater updater = CreateSubProgressUpdater(progress, workers, total);
         workers->reserve(static_cast<std::size_t>(concurrency));

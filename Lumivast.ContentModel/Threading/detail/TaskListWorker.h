@@ -47,8 +47,9 @@ public:
     //! failure (of a step, or a cancelled wait) ends this worker with that failure; the last of
     //! the execution's workers to fail (`unfailedWorkers` reaches 0) ends the queue with its
     //! failure, so a producer waiting for room does not wait for ever.
-    [[nodiscard]] QCoro::Task<void> Start(std::shared_ptr<Queue> asyncCollection,
-                                          std::shared_ptr<std::atomic<std::int32_t>> unfailedWorkers)
+    [[nodiscard]] QCoro::Task<void>
+    Start(std::shared_ptr<Queue> asyncCollection,
+          std::shared_ptr<std::atomic<std::int32_t>> unfailedWorkers)
     {
         using Common::Extensions::TaskExtensions;
         auto self = this->shared_from_this(); // a sink kept by a step must not outlive the worker

@@ -12,7 +12,8 @@ namespace Lumivast::ContentModel::Threading::detail {
 //! in work (null between elements).
 struct WorkState
 {
-    WorkState(std::int32_t completed, std::shared_ptr<const Progress::ProgressState> stepState) noexcept
+    WorkState(std::int32_t completed,
+              std::shared_ptr<const Progress::ProgressState> stepState) noexcept
         : StepState(std::move(stepState))
         , Completed(completed)
     {

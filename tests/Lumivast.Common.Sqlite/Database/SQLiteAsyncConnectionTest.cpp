@@ -165,6 +165,15 @@ TEST_F(SQLiteAsyncConnectionTest, RunInTransaction)
     EXPECT_EQ(count(), 2);
     Wait(Async->ExecuteAsync(QStringLiteral("commit")));
     EXPECT_EQ(count(), 2);
+
+    // The older form hands the action this connection; it may only use it synchronously.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Wait(Async->RunInTransactionAsync([](SQLiteAsyncConnection& async) {
+        async.GetConnection()->Insert(MakeMould(QStringLiteral("d"), 4));
+    }));
+#pragma GCC diagnostic pop
+    EXPECT_EQ(count(), 3);
 }
 
 // Statements from several coroutines and from a synchronous user on another thread run one at

@@ -420,6 +420,48 @@ TEST_F(SQLiteConnectionTest, ColumnDeclarations)
     EXPECT_EQ(map->FindColumnWithPropertyName(QStringLiteral("NotStored")), nullptr);
 }
 
+TEST_F(SQLiteConnectionTest, Mappings)
+{
+    const auto mould = TableMapping::Get<Mould>();
+    EXPECT_EQ(mould->TableName(), QStringLiteral("moulds"));
+    EXPECT_TRUE(mould->HasTableAnnotation());
+    EXPECT_EQ(mould->MappedTypeName(), QStringLiteral("Mould"));
+    // Base members first, in declaration order.
+    std::vector<QString> names;
+    for (const auto& column : mould->Columns())
+        names.push_back(column.Name());
+    EXPECT_EQ(names, (std::vector<QString>{"Id", "Version", "Name", "Order", "Remark"}));
+    EXPECT_EQ(mould->FindColumnWithMember(&Mould::Order)->Name(), QStringLiteral("Order"));
+    EXPECT_EQ(mould->FindColumnWithMember(&Entity::Id), mould->PK());
+    EXPECT_EQ(mould->FindColumn(QStringLiteral("order"))->PropertyName(), QStringLiteral("Order"));
+
+    const auto log = TableMapping::Get<LogRow>();
+    EXPECT_FALSE(log->HasTableAnnotation());
+    EXPECT_EQ(log->FindColumnWithPropertyName(QStringLiteral("Message"))->Name(), QStringLiteral("Text"));
+    EXPECT_EQ(log->InsertColumns().size(), 2u);
+    EXPECT_EQ(log->InsertOrReplaceColumns().size(), 3u);
+    // With two keys marked, the mapping's key is the last one.
+    EXPECT_EQ(TableMapping::Get<Pair>()->PK()->Name(), QStringLiteral("Right"));
+    EXPECT_EQ(TableMapping::Get<Loose>()->PK(), nullptr);
+    // One mapping per type and create flags, shared.
+    EXPECT_EQ(TableMapping::Get<Mould>(), mould);
+    EXPECT_NE(TableMapping::Get<Mould>(CreateFlag::FullTextSearch4), mould);
+}
+
+TEST_F(SQLiteConnectionTest, FullTextSearchTables)
+{
+    SQLiteConnection connection(DatabasePath());
+    EXPECT_EQ(connection.CreateTable<Loose>(CreateFlag::FullTextSearch4), CreateTableResult::Created);
+    EXPECT_TRUE(connection.ExecuteScalar<QString>(QStringLiteral("select sql from sqlite_master where name = 'Loose'"))
+                    .contains(QStringLiteral("using fts4 (")));
+    auto row = std::make_shared<Loose>();
+    row->Name = QStringLiteral("casting mould");
+    connection.Insert(row);
+    EXPECT_EQ(connection.Query<Loose>(QStringLiteral("select * from Loose where Loose match ?"), {QStringLiteral("mould")})
+                  .size(),
+              1u);
+}
+
 TEST_F(SQLiteConnectionTest, OpenAndClose)
 {
     SQLiteConnectionString missingFolder(DatabasePath(QStringLiteral("no/such/folder/x.db")));

@@ -17,7 +17,7 @@ using Lumivast::Common::System::DateTime;
 using Lumivast::Common::System::DateTimeKind;
 using Lumivast::Common::System::FormatException;
 using Lumivast::Common::System::TimeSpan;
-using Lumivast::Tests::ScopedTimeZone;
+using Lumivast::Testing::ScopedTimeZone;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-namespace Lumivast::Tests {
+namespace Lumivast::Testing {
 
 //! Sets the process time zone (TZ) for the lifetime of the object and restores the previous one,
 //! so that tests of local time do not depend on the machine they run on.
@@ -35,4 +35,4 @@ private:
     QByteArray _previous;
 };
 
-} // namespace Lumivast::Tests
+} // namespace Lumivast::Testing

@@ -3,7 +3,7 @@
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/Threading/Delay.h"
 #include "Lumivast.Common/Threading/TaskCompletionSource.h"
-#include "tests/Lumivast.Common/Threading/AsyncTestRunner.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QThread>
 
@@ -24,11 +24,11 @@ using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::Common::Threading::AsyncBoundedQueue;
 using Lumivast::Common::Threading::Delay;
 using Lumivast::Common::Threading::TaskCompletionSource;
-using Lumivast::Tests::EventLoopThread;
-using Lumivast::Tests::Failure;
-using Lumivast::Tests::FailureOf;
-using Lumivast::Tests::Holds;
-using Lumivast::Tests::RunAsync;
+using Lumivast::Testing::EventLoopThread;
+using Lumivast::Testing::Failure;
+using Lumivast::Testing::FailureOf;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::RunAsync;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/Threading/Delay.h"
 #include "Lumivast.Common/Threading/TaskCompletionSource.h"
-#include "tests/Lumivast.Common/Threading/AsyncTestRunner.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QThread>
 
@@ -21,8 +21,8 @@ using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::Common::Threading::AsyncLock;
 using Lumivast::Common::Threading::Delay;
 using Lumivast::Common::Threading::TaskCompletionSource;
-using Lumivast::Tests::EventLoopThread;
-using Lumivast::Tests::RunAsync;
+using Lumivast::Testing::EventLoopThread;
+using Lumivast::Testing::RunAsync;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Lumivast.Common/Threading/Delay.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
-#include "tests/Lumivast.Common/Threading/AsyncTestRunner.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QThread>
 #include <QTimer>
@@ -17,9 +17,9 @@ using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::Common::System::TimeSpan;
 using Lumivast::Common::Threading::Delay;
 using Lumivast::Common::Threading::InfiniteDelay;
-using Lumivast::Tests::FailureOf;
-using Lumivast::Tests::Holds;
-using Lumivast::Tests::RunAsync;
+using Lumivast::Testing::FailureOf;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::RunAsync;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Lumivast.Common/Threading/TaskCompletionSource.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
-#include "tests/Lumivast.Common/Threading/AsyncTestRunner.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QString>
 #include <QThread>
@@ -19,10 +19,10 @@ using Lumivast::Common::System::InvalidOperationException;
 using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::Common::System::TaskCanceledException;
 using Lumivast::Common::Threading::TaskCompletionSource;
-using Lumivast::Tests::Failure;
-using Lumivast::Tests::FailureOf;
-using Lumivast::Tests::Holds;
-using Lumivast::Tests::RunAsync;
+using Lumivast::Testing::Failure;
+using Lumivast::Testing::FailureOf;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::RunAsync;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/Threading/Delay.h"
-#include "tests/Lumivast.Common/Threading/AsyncTestRunner.h"
+#include "tests/support/AsyncTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@ using Lumivast::Common::System::NullReferenceException;
 using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::Common::Util::AsyncAtomicField;
 using Lumivast::Common::Threading::Delay;
-using Lumivast::Tests::Failure;
-using Lumivast::Tests::FailureOf;
-using Lumivast::Tests::Holds;
-using Lumivast::Tests::RunAsync;
+using Lumivast::Testing::Failure;
+using Lumivast::Testing::FailureOf;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::RunAsync;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Lumivast.Common/Util/FileUtils.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -14,43 +15,10 @@
 
 using Lumivast::Common::Util::FileUtils;
 namespace Sys = Lumivast::Common::System;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::WaitForFailure;
 
 namespace {
-
-// QCoro::waitFor never returns when the awaited task throws, so failures come back as values
-// (wrapped: a task cannot yield an exception_ptr itself).
-struct Outcome
-{
-    std::exception_ptr Failure;
-};
-
-QCoro::Task<Outcome> OutcomeOf(QCoro::Task<void> task)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        co_return Outcome{std::current_exception()};
-    }
-    co_return Outcome{};
-}
-
-std::exception_ptr Await(QCoro::Task<void> task)
-{
-    return QCoro::waitFor(OutcomeOf(std::move(task))).Failure;
-}
-
-template <typename E>
-bool Holds(const std::exception_ptr& failure)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
 
 void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -127,7 +95,7 @@ TEST_F(FileUtilsTest, CopyFilesToCreatesTheFolderAtOnceAndCopiesInOrder)
     QCoro::Task<void> task = FileUtils::CopyFilesTo({a, b}, destination);
     EXPECT_TRUE(QFileInfo(destination).isDir()) << "the folder exists before the copy is awaited";
 
-    EXPECT_EQ(Await(std::move(task)), nullptr);
+    EXPECT_EQ(WaitForFailure(std::move(task)), nullptr);
     EXPECT_EQ(ReadFile(destination + QStringLiteral("/a.txt")), QByteArray("alpha"));
     EXPECT_EQ(ReadFile(destination + QStringLiteral("/b.bin")), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(ReadFile(a), QByteArray("alpha")) << "the source stays";
@@ -144,7 +112,7 @@ TEST_F(FileUtilsTest, CopyFilesToFailsOnAnExistingTargetAndKeepsEarlierCopies)
     const QString destination = At(QStringLiteral("out"));
     WriteFile(destination + QStringLiteral("/b.txt"), "old b");
 
-    const std::exception_ptr failure = Await(FileUtils::CopyFilesTo({a, b, c}, destination));
+    const std::exception_ptr failure = WaitForFailure(FileUtils::CopyFilesTo({a, b, c}, destination));
     EXPECT_TRUE(Holds<Sys::IOException>(failure));
     EXPECT_EQ(ReadFile(destination + QStringLiteral("/a.txt")), QByteArray("new a"));
     EXPECT_EQ(ReadFile(destination + QStringLiteral("/b.txt")), QByteArray("old b"));
@@ -153,7 +121,7 @@ TEST_F(FileUtilsTest, CopyFilesToFailsOnAnExistingTargetAndKeepsEarlierCopies)
 
 TEST_F(FileUtilsTest, CopyFilesToFailsOnAMissingSource)
 {
-    const std::exception_ptr failure = Await(
+    const std::exception_ptr failure = WaitForFailure(
         FileUtils::CopyFilesTo({At(QStringLiteral("missing.txt"))}, At(QStringLiteral("out"))));
     EXPECT_TRUE(Holds<Sys::FileNotFoundException>(failure));
     EXPECT_THROW((void)FileUtils::CopyFilesTo({}, QString()), Sys::ArgumentNullException);

@@ -1,6 +1,7 @@
 #include "Lumivast.Common/Util/ZipFileUtils.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
+#include "tests/support/AsyncTest.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -16,43 +17,10 @@
 
 using Lumivast::Common::Util::ZipFileUtils;
 namespace Sys = Lumivast::Common::System;
+using Lumivast::Testing::Holds;
+using Lumivast::Testing::WaitForFailure;
 
 namespace {
-
-// QCoro::waitFor never returns when the awaited task throws, so failures come back as values
-// (wrapped: a task cannot yield an exception_ptr itself).
-struct Outcome
-{
-    std::exception_ptr Failure;
-};
-
-QCoro::Task<Outcome> OutcomeOf(QCoro::Task<void> task)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        co_return Outcome{std::current_exception()};
-    }
-    co_return Outcome{};
-}
-
-std::exception_ptr Await(QCoro::Task<void> task)
-{
-    return QCoro::waitFor(OutcomeOf(std::move(task))).Failure;
-}
-
-template <typename E>
-bool Holds(const std::exception_ptr& failure)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
 
 void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -121,7 +89,7 @@ TEST_F(ZipFileUtilsTest, ArchiveHoldsEverythingBelowTheFolderUnderRelativeNames)
     QDir().mkpath(folder + QStringLiteral("/empty/inner"));
 
     const QString zip = At(QStringLiteral("out.zip"));
-    EXPECT_EQ(Await(ZipFileUtils::CreateFromDirectory(folder, zip)), nullptr);
+    EXPECT_EQ(WaitForFailure(ZipFileUtils::CreateFromDirectory(folder, zip)), nullptr);
 
     const QMap<QString, ArchiveEntry> entries = ReadArchive(zip);
     EXPECT_EQ(entries.keys(),
@@ -142,7 +110,7 @@ TEST_F(ZipFileUtilsTest, AnEmptyFolderGivesAnEmptyArchive)
     const QString folder = At(QStringLiteral("empty"));
     QDir().mkpath(folder);
     const QString zip = At(QStringLiteral("empty.zip"));
-    EXPECT_EQ(Await(ZipFileUtils::CreateFromDirectory(folder, zip)), nullptr);
+    EXPECT_EQ(WaitForFailure(ZipFileUtils::CreateFromDirectory(folder, zip)), nullptr);
     ASSERT_TRUE(QFileInfo::exists(zip));
     EXPECT_TRUE(ReadArchive(zip).isEmpty());
 }
@@ -155,16 +123,16 @@ TEST_F(ZipFileUtilsTest, FailuresReachTheTask)
     // An existing archive is never overwritten.
     const QString existing = At(QStringLiteral("existing.zip"));
     WriteFile(existing, "not a zip");
-    EXPECT_TRUE(Holds<Sys::IOException>(Await(ZipFileUtils::CreateFromDirectory(folder, existing))));
+    EXPECT_TRUE(Holds<Sys::IOException>(WaitForFailure(ZipFileUtils::CreateFromDirectory(folder, existing))));
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a zip"));
 
-    EXPECT_TRUE(Holds<Sys::DirectoryNotFoundException>(Await(ZipFileUtils::CreateFromDirectory(
+    EXPECT_TRUE(Holds<Sys::DirectoryNotFoundException>(WaitForFailure(ZipFileUtils::CreateFromDirectory(
         At(QStringLiteral("missing")), At(QStringLiteral("missing.zip"))))));
     EXPECT_FALSE(QFileInfo::exists(At(QStringLiteral("missing.zip"))));
 
-    EXPECT_TRUE(Holds<Sys::IOException>(Await(ZipFileUtils::CreateFromDirectory(
+    EXPECT_TRUE(Holds<Sys::IOException>(WaitForFailure(ZipFileUtils::CreateFromDirectory(
         folder, At(QStringLiteral("no/such/folder/out.zip"))))));
 
     EXPECT_THROW((void)ZipFileUtils::CreateFromDirectory(QString(), existing),

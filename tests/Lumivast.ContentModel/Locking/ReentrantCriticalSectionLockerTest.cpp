@@ -34,8 +34,8 @@ protected:
         return token;
     }
 
-    std::shared_ptr<ReentrantCriticalSectionLocker> locker =
-        std::make_shared<ReentrantCriticalSectionLocker>();
+    std::shared_ptr<ReentrantCriticalSectionLocker> locker
+        = std::make_shared<ReentrantCriticalSectionLocker>();
     ICriticalSectionLocker& gate = *locker;
 };
 
@@ -106,9 +106,10 @@ TEST_F(CriticalSectionLockerTest, ASecondDisposalFailsAndChangesNothing)
         unlocker.Dispose();
         FAIL() << "a second disposal must fail";
     } catch (const ObjectDisposedException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("This CriticalSectionUnlocker was already disposed. Don't "
-                                              "call Dispose on a IDisposable returned by an "
-                                              "ICriticalSectionLocker"));
+        EXPECT_EQ(e.Message(),
+            QStringLiteral("This CriticalSectionUnlocker was already disposed. Don't "
+                           "call Dispose on a IDisposable returned by an "
+                           "ICriticalSectionLocker"));
     }
     EXPECT_TRUE(gate.IsBlocked()) << "the other block is still held";
     held.Dispose();

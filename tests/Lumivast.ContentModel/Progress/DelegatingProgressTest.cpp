@@ -32,8 +32,8 @@ TEST(DelegatingProgress, ForwardsToItsOneTarget)
     EXPECT_EQ(typed->values, (std::vector<int>{1, 2}));
 
     std::vector<int> called;
-    DelegatingProgress<int> toAction(std::function<void(const int&)>(
-        [&called](const int& value) { called.push_back(value); }));
+    DelegatingProgress<int> toAction(
+        std::function<void(const int&)>([&called](const int& value) { called.push_back(value); }));
     toAction.Report(3);
     EXPECT_EQ(called, (std::vector<int>{3}));
 

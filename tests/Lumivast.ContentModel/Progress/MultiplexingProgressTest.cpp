@@ -24,12 +24,12 @@ using Multiplexer = MultiplexingProgress<int>;
 class NamedSink : public IProgress<int>
 {
 public:
-    NamedSink(std::string name, std::vector<std::string>& log, std::function<void(int)> onReport = {})
+    NamedSink(
+        std::string name, std::vector<std::string>& log, std::function<void(int)> onReport = {})
         : _name(std::move(name))
         , _log(log)
         , _onReport(std::move(onReport))
-    {
-    }
+    { }
     void Report(const int& value) override
     {
         _log.push_back(_name + ":" + std::to_string(value));
@@ -93,7 +93,7 @@ TEST(MultiplexingProgress, CombinePicksOrBuildsOneSink)
         {"both absent", nullptr, nullptr, nullptr, {}},
         {"base multiplexer", baseMultiplexer, c, baseMultiplexer, {"a:7", "b:7", "c:7"}},
         {"additional multiplexer", c, additionalMultiplexer, additionalMultiplexer,
-         {"a:7", "b:7", "c:7"}},
+            {"a:7", "b:7", "c:7"}},
         {"two plain sinks", c, a, nullptr, {"c:7", "a:7"}},
     };
     for (const Case& testCase : cases) {

@@ -37,8 +37,7 @@ std::ostream& operator<<(std::ostream& out, const FractionCase& fractionCase)
 }
 
 class ProgressStateFraction : public testing::TestWithParam<FractionCase>
-{
-};
+{ };
 
 TEST_P(ProgressStateFraction, FoldsTheTreeIntoOneClampedFraction)
 {
@@ -47,31 +46,28 @@ TEST_P(ProgressStateFraction, FoldsTheTreeIntoOneClampedFraction)
 
 const std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressStateFraction,
-    testing::Values(
-        FractionCase{"NothingDone", ProgressState(0, 4), 0.0},
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressStateFraction,
+    testing::Values(FractionCase{"NothingDone", ProgressState(0, 4), 0.0},
         FractionCase{"AllDone", ProgressState(4, 4), 1.0},
         FractionCase{"ChildrenAddTheirShareOfOneStep",
-                     ProgressState(1, 4, Children({Fraction(1, 2), Fraction(1, 1)})), 0.625},
+            ProgressState(1, 4, Children({Fraction(1, 2), Fraction(1, 1)})), 0.625},
         FractionCase{"OneChildInTheThirdOfFourSteps", ProgressState(2, 4, Fraction(1, 2)), 0.625},
         FractionCase{"GrandchildrenFoldRecursively",
-                     ProgressState(0, 2, std::make_shared<const ProgressState>(1, 2, Fraction(1, 2))),
-                     0.375},
+            ProgressState(0, 2, std::make_shared<const ProgressState>(1, 2, Fraction(1, 2))),
+            0.375},
         FractionCase{"AbsentChildrenCountAsNothing",
-                     ProgressState(1, 4, Children({nullptr, Fraction(1, 2), nullptr})), 0.375},
+            ProgressState(1, 4, Children({nullptr, Fraction(1, 2), nullptr})), 0.375},
         FractionCase{"OneAbsentChild", ProgressState(1, 4, Child()), 0.25},
         FractionCase{"AbsentChildList",
-                     ProgressState(1, 4, std::shared_ptr<const ProgressState::ChildList>()), 0.25},
+            ProgressState(1, 4, std::shared_ptr<const ProgressState::ChildList>()), 0.25},
         FractionCase{"MoreStepsThanTotalClampAtOne", ProgressState(3, 2), 1.0},
         FractionCase{"ChildrenAboveOneStepClampAtOne",
-                     ProgressState(1, 2, Children({Fraction(1, 1), Fraction(1, 1), Fraction(1, 1)})),
-                     1.0},
+            ProgressState(1, 2, Children({Fraction(1, 1), Fraction(1, 1), Fraction(1, 1)})), 1.0},
         FractionCase{"NegativeStepClampsAtZero", ProgressState(-1, 4), 0.0},
         FractionCase{"ZeroOfZeroIsNotANumberAndGivesZero", ProgressState(0, 0), 0.0},
         FractionCase{"OneOfZeroIsInfiniteAndGivesOne", ProgressState(1, 0), 1.0},
         FractionCase{"OneOfZeroWithChildrenSummingToZeroGivesZero",
-                     ProgressState(1, 0, Children({Fraction(0, 3)})), 0.0},
+            ProgressState(1, 0, Children({Fraction(0, 3)})), 0.0},
         FractionCase{"AChildOfNoStepsAddsNothing", ProgressState(1, 4, Fraction(0, 0)), 0.25},
         FractionCase{"LargeCountsDoNotOverflow", ProgressState(IntMax, IntMax), 1.0}),
     [](const testing::TestParamInfo<FractionCase>& info) { return info.param.name; });

@@ -19,8 +19,8 @@ struct Reported
 
     friend bool operator==(const Reported& a, const Reported& b)
     {
-        return a.current == b.current && a.total == b.total
-               && (a.fraction - b.fraction) < 1e-12 && (b.fraction - a.fraction) < 1e-12;
+        return a.current == b.current && a.total == b.total && (a.fraction - b.fraction) < 1e-12
+            && (b.fraction - a.fraction) < 1e-12;
     }
     friend std::ostream& operator<<(std::ostream& out, const Reported& reported)
     {

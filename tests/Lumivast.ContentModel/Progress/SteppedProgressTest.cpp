@@ -35,11 +35,9 @@ TEST(SteppedProgress, WalksItsStepsAndRefusesAStepTooMany)
         EXPECT_EQ(e.Message(), QStringLiteral("Next called too often!"));
     }
     stepped.SubProgress(ProgressState(1, 2)); // after the last step: (3 of 3) with a child
-    EXPECT_EQ(sink->Reports(), (std::vector<Reported>{{0, 3, 0.0},
-                                                      {1, 3, 1.0 / 3},
-                                                      {2, 3, 2.0 / 3},
-                                                      {3, 3, 1.0},
-                                                      {3, 3, 1.0}}));
+    EXPECT_EQ(sink->Reports(),
+        (std::vector<Reported>{
+            {0, 3, 0.0}, {1, 3, 1.0 / 3}, {2, 3, 2.0 / 3}, {3, 3, 1.0}, {3, 3, 1.0}}));
 }
 
 TEST(SteppedProgress, StartDoesNotResetAndSubProgressStaysOnTheCurrentStep)
@@ -52,11 +50,9 @@ TEST(SteppedProgress, StartDoesNotResetAndSubProgressStaysOnTheCurrentStep)
     subProgress.Report(ProgressState(1, 2));
     stepped->SubProgress(ProgressState(1, 1));
     stepped->Next();
-    EXPECT_EQ(sink->Reports(), (std::vector<Reported>{{1, 4, 0.25},
-                                                      {0, 4, 0.0},
-                                                      {1, 4, 0.375},
-                                                      {1, 4, 0.5},
-                                                      {2, 4, 0.5}}));
+    EXPECT_EQ(sink->Reports(),
+        (std::vector<Reported>{
+            {1, 4, 0.25}, {0, 4, 0.0}, {1, 4, 0.375}, {1, 4, 0.5}, {2, 4, 0.5}}));
 }
 
 TEST(SteppedProgress, RejectsNoStepsAndAnAbsentSink)
@@ -77,8 +73,7 @@ TEST(SteppedProgress, RejectsNoStepsAndAnAbsentSink)
         ADD_FAILURE() << "no steps and no sink must be refused";
     } catch (const ArgumentNullException&) {
         ADD_FAILURE() << "the step count is checked first";
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) { }
     try {
         SteppedProgress stepped(2, nullptr);
         ADD_FAILURE() << "an absent sink must be refused";

@@ -17,6 +17,13 @@
 
 namespace Lumivast::ContentModel::Tests {
 
+//! What a scripted function's body is given besides its input.
+struct Call
+{
+    std::stop_token token;
+    Threading::ProgressSink progress;
+};
+
 //! A task function for tests: it calls `onStart` with its input, waits for `gate` (if set) and
 //! then for `delay` (cancellable through the token), and yields what the plain callable `body`
 //! makes of its input. The body may report progress, throw, or cancel a source.
@@ -24,7 +31,7 @@ template <typename TIn, typename TOut>
 class ScriptedFunction : public Threading::TaskFunction<TIn, TOut>
 {
 public:
-    using Body = std::function<TOut(TIn, const std::stop_token&, const Threading::ProgressSink&)>;
+    using Body = std::function<TOut(TIn, const Call&)>;
 
     struct Script
     {
@@ -36,12 +43,11 @@ public:
 
     explicit ScriptedFunction(Script script)
         : _script(std::move(script))
-    {
-    }
+    { }
 
 protected:
-    QCoro::Task<TOut> Execute(TIn parameter, std::stop_token ct,
-                              Threading::ProgressSink progress) override
+    QCoro::Task<TOut> Execute(
+        TIn parameter, std::stop_token ct, Threading::ProgressSink progress) override
     {
         if (_script.onStart)
             _script.onStart(parameter);
@@ -53,7 +59,7 @@ protected:
             auto waited = Common::Threading::Delay(_script.delay(parameter), ct);
             co_await waited;
         }
-        co_return _script.body(std::move(parameter), ct, progress);
+        co_return _script.body(std::move(parameter), Call{std::move(ct), std::move(progress)});
     }
 
 private:
@@ -61,7 +67,8 @@ private:
 };
 
 template <typename TIn, typename TOut>
-std::shared_ptr<ScriptedFunction<TIn, TOut>> Scripted(typename ScriptedFunction<TIn, TOut>::Script script)
+std::shared_ptr<ScriptedFunction<TIn, TOut>> Scripted(
+    typename ScriptedFunction<TIn, TOut>::Script script)
 {
     return std::make_shared<ScriptedFunction<TIn, TOut>>(std::move(script));
 }
@@ -70,9 +77,7 @@ std::shared_ptr<ScriptedFunction<TIn, TOut>> Scripted(typename ScriptedFunction<
 inline std::shared_ptr<ScriptedFunction<int, int>> Adding(int amount)
 {
     return Scripted<int, int>(
-        {[amount](int value, const std::stop_token&, const Threading::ProgressSink&) {
-            return value + amount;
-        }});
+        {.body = [amount](int value, const Call&) { return value + amount; }});
 }
 
 } // namespace Lumivast::ContentModel::Tests

@@ -24,6 +24,7 @@ using Lumivast::Common::System::InvalidOperationException;
 using Lumivast::Common::System::OperationCanceledException;
 using Lumivast::ContentModel::Progress::ProgressState;
 using Lumivast::ContentModel::Tests::Adding;
+using Lumivast::ContentModel::Tests::Call;
 using Lumivast::ContentModel::Tests::RecordingProgress;
 using Lumivast::ContentModel::Tests::Reported;
 using Lumivast::ContentModel::Tests::Scripted;
@@ -43,32 +44,26 @@ using IntFunction = ScriptedFunction<int, int>;
 // first, so the chain really suspends between its steps.
 std::shared_ptr<IntFunction> ReportingThenAdding(std::vector<ProgressState> states)
 {
-    return Scripted<int, int>({[states](int value, const std::stop_token&, const ProgressSink& progress) {
-                                   for (const ProgressState& state : states)
-                                       progress->Report(state);
-                                   return value + 1;
-                               },
-                               {},
-                               {},
-                               [](const int&) { return 1ms; }});
+    IntFunction::Script script;
+    script.body = [states](int value, const Call& call) {
+        for (const ProgressState& state : states)
+            call.progress->Report(state);
+        return value + 1;
+    };
+    script.delay = [](const int&) { return 1ms; };
+    return Scripted<int, int>(std::move(script));
 }
 
 TEST(TaskChain, ReportsEachStepWithTheRunningFunctionsStateAsItsOnlyChild)
 {
     auto chain = TaskChainHelper::Of(ReportingThenAdding({}),
-                                     ReportingThenAdding({ProgressState(1, 2), ProgressState(2, 2)}),
-                                     ReportingThenAdding({ProgressState(1, 4)}),
-                                     ReportingThenAdding({}));
+        ReportingThenAdding({ProgressState(1, 2), ProgressState(2, 2)}),
+        ReportingThenAdding({ProgressState(1, 4)}), ReportingThenAdding({}));
     auto sink = std::make_shared<RecordingProgress>();
     EXPECT_EQ(WaitFor(chain->Run(10, {}, sink)), 14);
-    EXPECT_EQ(sink->Reports(), (std::vector<Reported>{{0, 4, 0.0},
-                                                      {1, 4, 0.25},
-                                                      {1, 4, 0.25 + 0.5 / 4},
-                                                      {1, 4, 0.5},
-                                                      {2, 4, 0.5},
-                                                      {2, 4, 0.5 + 0.25 / 4},
-                                                      {3, 4, 0.75},
-                                                      {4, 4, 1.0}}));
+    EXPECT_EQ(sink->Reports(),
+        (std::vector<Reported>{{0, 4, 0.0}, {1, 4, 0.25}, {1, 4, 0.25 + 0.5 / 4}, {1, 4, 0.5},
+            {2, 4, 0.5}, {2, 4, 0.5 + 0.25 / 4}, {3, 4, 0.75}, {4, 4, 1.0}}));
 }
 
 TEST(TaskChain, OfOneFunctionReportsItsStatesAsChildrenOfStepZero)
@@ -81,16 +76,16 @@ TEST(TaskChain, OfOneFunctionReportsItsStatesAsChildrenOfStepZero)
 
 TEST(TaskChain, PassesEachOutputOnAsTheNextInputAcrossTypes)
 {
-    auto toText = Scripted<int, QString>(
-        {[](int value, const std::stop_token&, const ProgressSink&) { return QString::number(value); }});
+    auto toText
+        = Scripted<int, QString>({[](int value, const Call&) { return QString::number(value); }});
     auto length = Scripted<QString, int>(
-        {[](QString text, const std::stop_token&, const ProgressSink&) { return static_cast<int>(text.size()); }});
+        {[](QString text, const Call&) { return static_cast<int>(text.size()); }});
     auto chain = TaskChainHelper::Of(Adding(1000), toText, length);
     static_assert(std::is_same_v<decltype(chain), std::shared_ptr<TaskChain<int, int>>>);
     EXPECT_EQ(WaitFor(chain->Run(5)), 4); // "1005"
 
-    auto eight = TaskChainHelper::Of(Adding(1), Adding(2), Adding(3), Adding(4), Adding(5), Adding(6),
-                                     Adding(7), Adding(8));
+    auto eight = TaskChainHelper::Of(
+        Adding(1), Adding(2), Adding(3), Adding(4), Adding(5), Adding(6), Adding(7), Adding(8));
     auto sink = std::make_shared<RecordingProgress>();
     EXPECT_EQ(WaitFor(eight->Run(0, {}, sink)), 36);
     EXPECT_EQ(sink->Reports().size(), 9U) << "(0 of 8) and one report after each step";
@@ -99,17 +94,20 @@ TEST(TaskChain, PassesEachOutputOnAsTheNextInputAcrossTypes)
 
 // Whether `Add` accepts a function of type F on a chain of type C.
 template <typename C, typename F>
-concept Addable = requires(const C& chain, std::shared_ptr<F> function) { chain.Add(function); };
+concept Addable = requires(const C& chain, std::shared_ptr<F> function)
+{
+    chain.Add(function);
+};
 
 static_assert(Addable<TaskChain<int, QString>, ScriptedFunction<QString, int>>);
 static_assert(!Addable<TaskChain<int, QString>, ScriptedFunction<int, int>>,
-              "a function whose input is not the chain's output must not compile");
+    "a function whose input is not the chain's output must not compile");
 
 TEST(TaskChain, AddLeavesTheChainItExtendsUnchanged)
 {
     int calls = 0;
     auto counted = [&calls](int amount) {
-        return Scripted<int, int>({[&calls, amount](int value, const std::stop_token&, const ProgressSink&) {
+        return Scripted<int, int>({.body = [&calls, amount](int value, const Call&) {
             ++calls;
             return value + amount;
         }});
@@ -148,7 +146,7 @@ TEST(TaskChain, ChecksTheTokenOnlyAfterEachFunction)
             source.request_stop();
         int calls = 0;
         auto step = [&](int index) {
-            return Scripted<int, int>({[&, index](int value, const std::stop_token&, const ProgressSink&) {
+            return Scripted<int, int>({.body = [&, index](int value, const Call&) {
                 ++calls;
                 if (index == testCase.cancellingFunction)
                     source.request_stop();
@@ -169,10 +167,10 @@ TEST(TaskChain, ChecksTheTokenOnlyAfterEachFunction)
 TEST(TaskChain, AFailingFunctionEndsTheChainAtOnce)
 {
     int laterCalls = 0;
-    auto failing = Scripted<int, int>({[](int, const std::stop_token&, const ProgressSink&) -> int {
+    auto failing = Scripted<int, int>({.body = [](int, const Call&) -> int {
         throw InvalidOperationException(QStringLiteral("step failed"));
     }});
-    auto later = Scripted<int, int>({[&laterCalls](int value, const std::stop_token&, const ProgressSink&) {
+    auto later = Scripted<int, int>({.body = [&laterCalls](int value, const Call&) {
         ++laterCalls;
         return value;
     }});
@@ -210,9 +208,9 @@ TEST(TaskChain, RefusesAbsentFunctions)
 TEST(TaskFunction, RunPutsTheSharedDoNothingSinkInPlaceOfAnAbsentOne)
 {
     ProgressSink received;
-    auto function = Scripted<int, int>({[&received](int value, const std::stop_token&, const ProgressSink& progress) {
-        received = progress;
-        progress->Report(ProgressState(1, 1));
+    auto function = Scripted<int, int>({.body = [&received](int value, const Call& call) {
+        received = call.progress;
+        call.progress->Report(ProgressState(1, 1));
         return value;
     }});
     EXPECT_EQ(WaitFor(function->Run(3)), 3);
@@ -225,7 +223,8 @@ TEST(TaskFunction, RunsOverMoveOnlyTypes)
     struct Unwrap : TaskFunction<std::unique_ptr<int>, int>
     {
     protected:
-        QCoro::Task<int> Execute(std::unique_ptr<int> parameter, std::stop_token, ProgressSink) override
+        QCoro::Task<int> Execute(
+            std::unique_ptr<int> parameter, std::stop_token, ProgressSink) override
         {
             co_return *parameter;
         }

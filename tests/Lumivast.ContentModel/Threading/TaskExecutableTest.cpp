@@ -14,6 +14,7 @@
 
 using Lumivast::Common::System::ArgumentNullException;
 using Lumivast::ContentModel::Progress::ProgressState;
+using Lumivast::ContentModel::Tests::Call;
 using Lumivast::ContentModel::Tests::RecordingProgress;
 using Lumivast::ContentModel::Tests::Reported;
 using Lumivast::ContentModel::Tests::Scripted;
@@ -30,10 +31,10 @@ TEST(TaskExecutable, MakesItsInputWhenItRunsAndPassesTokenAndSinkOn)
     int inputsMade = 0;
     int runs = 0;
     std::stop_token seen;
-    auto doubling = Scripted<int, int>({[&](int value, const std::stop_token& ct, const ProgressSink& progress) {
+    auto doubling = Scripted<int, int>({.body = [&](int value, const Call& call) {
         ++runs;
-        seen = ct;
-        progress->Report(ProgressState(1, 2));
+        seen = call.token;
+        call.progress->Report(ProgressState(1, 2));
         return value * 2;
     }});
     auto executable = std::make_shared<TaskExecutable<int, int>>(doubling, [&inputsMade] {
@@ -68,14 +69,14 @@ TEST(TaskExecutable, RefusesAnAbsentFunctionFirstThenAnAbsentInput)
     const std::shared_ptr<TaskFunction<int, int>> none;
     const auto noFunction = paramNameOf([&] { TaskExecutable<int, int>(none, [] { return 1; }); });
     const auto noInput = paramNameOf([] {
-        TaskExecutable<int, int>(Scripted<int, int>({[](int v, const std::stop_token&, const ProgressSink&) {
-                                     return v;
-                                 }}),
-                                 std::function<int()>());
+        TaskExecutable<int, int>(Scripted<int, int>({.body = [](int v, const Call&) { return v; }}),
+            std::function<int()>());
     });
-    const auto neither = paramNameOf([&] { TaskExecutable<int, int>(none, std::function<int()>()); });
+    const auto neither
+        = paramNameOf([&] { TaskExecutable<int, int>(none, std::function<int()>()); });
     for (const QString& name : {noFunction, noInput}) {
-        EXPECT_TRUE(name.startsWith(QStringLiteral("Illegal null value in file "))) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Illegal null value in file ")))
+            << name.toStdString();
         EXPECT_TRUE(name.contains(QStringLiteral("TaskExecutable"))) << name.toStdString();
     }
     EXPECT_NE(noFunction, noInput) << "each check names its own line";

@@ -21,9 +21,11 @@ using Lumivast::Common::System::ArgumentNullException;
 using Lumivast::Common::System::Exception;
 using Lumivast::Common::System::InvalidOperationException;
 using Lumivast::Common::System::OperationCanceledException;
+using Lumivast::ContentModel::Tests::Call;
 using Lumivast::ContentModel::Tests::RecordingProgress;
 using Lumivast::ContentModel::Tests::Reported;
 using Lumivast::ContentModel::Tests::Scripted;
+using Lumivast::ContentModel::Tests::ScriptedFunction;
 using Lumivast::ContentModel::Threading::ProgressSink;
 using Lumivast::ContentModel::Threading::TaskFunction;
 using Lumivast::ContentModel::Threading::TaskList;
@@ -34,13 +36,13 @@ namespace {
 // Names its input after a delay that shrinks as the input grows, so later inputs finish first.
 std::shared_ptr<TaskFunction<int, QString>> NamingLateInputsFirst(std::vector<int>& finishOrder)
 {
-    return Scripted<int, QString>({[&finishOrder](int value, const std::stop_token&, const ProgressSink&) {
-                                       finishOrder.push_back(value);
-                                       return QStringLiteral("#%1").arg(value);
-                                   },
-                                   {},
-                                   {},
-                                   [](const int& value) { return std::chrono::milliseconds(3 * (6 - value)); }});
+    ScriptedFunction<int, QString>::Script script;
+    script.body = [&finishOrder](int value, const Call&) {
+        finishOrder.push_back(value);
+        return QStringLiteral("#%1").arg(value);
+    };
+    script.delay = [](const int& value) { return std::chrono::milliseconds(3 * (6 - value)); };
+    return Scripted<int, QString>(std::move(script));
 }
 
 TEST(TaskList, ReturnsTheOutputsInInputOrderWhateverTheOrderOfCompletion)
@@ -48,12 +50,13 @@ TEST(TaskList, ReturnsTheOutputsInInputOrderWhateverTheOrderOfCompletion)
     for (const int concurrency : {1, 2, 5, 8}) {
         SCOPED_TRACE(concurrency);
         std::vector<int> finishOrder;
-        auto list = std::make_shared<TaskList<int, QString>>(NamingLateInputsFirst(finishOrder), concurrency);
+        auto list = std::make_shared<TaskList<int, QString>>(
+            NamingLateInputsFirst(finishOrder), concurrency);
         auto sink = std::make_shared<RecordingProgress>();
         const std::vector<QString> outputs = WaitFor(list->Run({1, 2, 3, 4, 5}, {}, sink));
-        EXPECT_EQ(outputs, (std::vector<QString>{QStringLiteral("#1"), QStringLiteral("#2"),
-                                                 QStringLiteral("#3"), QStringLiteral("#4"),
-                                                 QStringLiteral("#5")}));
+        EXPECT_EQ(outputs,
+            (std::vector<QString>{QStringLiteral("#1"), QStringLiteral("#2"), QStringLiteral("#3"),
+                QStringLiteral("#4"), QStringLiteral("#5")}));
         if (concurrency >= 5) {
             EXPECT_EQ(finishOrder, (std::vector<int>{5, 4, 3, 2, 1})) << "all ran at once";
         }
@@ -71,7 +74,7 @@ TEST(TaskList, AnEmptyInputGivesAnEmptyOutput)
 
 TEST(TaskList, ReturnsNoPartialResultsOnFailureOrCancellation)
 {
-    auto failingOnThree = Scripted<int, int>({[](int value, const std::stop_token&, const ProgressSink&) {
+    auto failingOnThree = Scripted<int, int>({.body = [](int value, const Call&) {
         if (value == 3)
             throw InvalidOperationException(QStringLiteral("three failed"));
         return value;
@@ -85,13 +88,14 @@ TEST(TaskList, ReturnsNoPartialResultsOnFailureOrCancellation)
     }
 
     std::stop_source source;
-    auto cancellingOnTwo = Scripted<int, int>({[&source](int value, const std::stop_token&, const ProgressSink&) {
+    auto cancellingOnTwo = Scripted<int, int>({.body = [&source](int value, const Call&) {
         if (value == 2)
             source.request_stop();
         return value;
     }});
     TaskList<int, int> cancelled(cancellingOnTwo, 1);
-    EXPECT_THROW((void)WaitFor(cancelled.Run({1, 2, 3, 4}, source.get_token())), OperationCanceledException);
+    EXPECT_THROW(
+        (void)WaitFor(cancelled.Run({1, 2, 3, 4}, source.get_token())), OperationCanceledException);
 }
 
 TEST(TaskList, ChecksTheConcurrencyFirstThenItsFunction)

@@ -35,6 +35,7 @@ using Lumivast::Common::Threading::Delay;
 using Lumivast::Common::Threading::InfiniteDelay;
 using Lumivast::Common::Threading::TaskCompletionSource;
 using Lumivast::ContentModel::Progress::ProgressState;
+using Lumivast::ContentModel::Tests::Call;
 using Lumivast::ContentModel::Tests::RecordingProgress;
 using Lumivast::ContentModel::Tests::Reported;
 using Lumivast::ContentModel::Tests::Scripted;
@@ -50,6 +51,7 @@ using Lumivast::Testing::WaitFor;
 namespace {
 
 using Visitor = TaskListVisitor<QString, int>;
+using IntFunction = ScriptedFunction<int, int>;
 using Elements = std::shared_ptr<ITaskListVisitorElements<int>>;
 
 std::vector<int> Numbers(int count)
@@ -64,18 +66,20 @@ Elements Range(int count)
     return std::make_shared<TaskListVisitorListElements<int>>(Numbers(count));
 }
 
-std::shared_ptr<Visitor> VisitorOver(Elements elements, std::shared_ptr<TaskFunction<int, int>> visit,
-                                     int concurrency)
+std::shared_ptr<Visitor> VisitorOver(
+    Elements elements, std::shared_ptr<TaskFunction<int, int>> visit, int concurrency)
 {
-    return std::make_shared<Visitor>([elements](const QString&) { return elements; }, std::move(visit),
-                                     concurrency);
+    return std::make_shared<Visitor>(
+        [elements](const QString&) { return elements; }, std::move(visit), concurrency);
 }
 
 // Waits on the event loop until `condition` holds.
 QCoro::Task<void> Until(std::function<bool()> condition)
 {
-    while (!condition())
-        co_await Delay(1ms);
+    while (!condition()) {
+        auto turn = Delay(1ms);
+        co_await std::move(turn);
+    }
 }
 
 // What the elements' function saw: starts and ends in order, and the most running at once.
@@ -102,20 +106,20 @@ struct Journal
 
 // Visits an element after `delay`, noting its start and end in `journal`; `failing` elements
 // throw "element N failed" instead.
-std::shared_ptr<ScriptedFunction<int, int>> Journaled(Journal& journal, std::chrono::milliseconds delay,
-                                                      std::set<int> failing = {})
+std::shared_ptr<ScriptedFunction<int, int>> Journaled(
+    Journal& journal, std::chrono::milliseconds delay, std::set<int> failing = {})
 {
-    return Scripted<int, int>({[&journal, failing](int element, const std::stop_token&, const ProgressSink&) {
-                                   if (failing.count(element) != 0) {
-                                       --journal.running;
-                                       throw InvalidOperationException(
-                                           QStringLiteral("element %1 failed").arg(element));
-                                   }
-                                   return journal.End(element);
-                               },
-                               [&journal](const int& element) { journal.Start(element); },
-                               {},
-                               [delay](const int&) { return delay; }});
+    IntFunction::Script script;
+    script.body = [&journal, failing](int element, const Call&) {
+        if (failing.count(element) != 0) {
+            --journal.running;
+            throw InvalidOperationException(QStringLiteral("element %1 failed").arg(element));
+        }
+        return journal.End(element);
+    };
+    script.onStart = [&journal](const int& element) { journal.Start(element); };
+    script.delay = [delay](const int&) { return delay; };
+    return Scripted<int, int>(std::move(script));
 }
 
 TEST(TaskListVisitor, AnEmptyListReportsNoneOfNoneTwiceAndReturnsItsInput)
@@ -133,8 +137,9 @@ TEST(TaskListVisitor, OneWorkerVisitsInListOrderOneAtATime)
     Journal journal;
     auto visitor = VisitorOver(Range(4), Journaled(journal, 2ms), 1);
     EXPECT_EQ(WaitFor(visitor->Run(QStringLiteral("x"))), QStringLiteral("x"));
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"start 0", "end 0", "start 1", "end 1",
-                                                        "start 2", "end 2", "start 3", "end 3"}));
+    EXPECT_EQ(journal.events,
+        (std::vector<std::string>{
+            "start 0", "end 0", "start 1", "end 1", "start 2", "end 2", "start 3", "end 3"}));
 }
 
 TEST(TaskListVisitor, VisitsEveryElementOnceWithItsWorkersAndEndsWithTheFullReport)
@@ -161,14 +166,17 @@ TEST(TaskListVisitor, KeepsAtMostThreeElementsPerWorkerWaitingAndConvertsLazily)
     constexpr int Concurrency = 2;
     int converted = 0;
     int started = 0;
-    auto elements = std::make_shared<TaskListVisitorLazyElements<int, int>>(Numbers(20), [&converted](const int& item) {
-        ++converted;
-        return item;
-    });
+    auto elements = std::make_shared<TaskListVisitorLazyElements<int, int>>(
+        Numbers(20), [&converted](const int& item) {
+            ++converted;
+            return item;
+        });
     TaskCompletionSource<void> gate;
-    auto held = Scripted<int, int>({[](int element, const std::stop_token&, const ProgressSink&) { return element; },
-                                    [&started](const int&) { ++started; },
-                                    gate});
+    IntFunction::Script script;
+    script.body = [](int element, const Call&) { return element; };
+    script.onStart = [&started](const int&) { ++started; };
+    script.gate = gate;
+    auto held = Scripted<int, int>(std::move(script));
     auto visitor = VisitorOver(elements, held, Concurrency);
     auto sink = std::make_shared<RecordingProgress>();
     auto run = visitor->Run(QStringLiteral("in"), {}, sink);
@@ -191,8 +199,7 @@ class HalfwayThenHeld : public TaskFunction<int, int>
 public:
     explicit HalfwayThenHeld(TaskCompletionSource<void> gate)
         : _gate(std::move(gate))
-    {
-    }
+    { }
     int halfway = 0;
 
 protected:
@@ -224,7 +231,8 @@ TEST(TaskListVisitor, ReportsFinishedElementsWithEachWorkersElementAsAChild)
     WaitFor(std::move(run));
     const auto reports = sink->Reports();
     EXPECT_EQ(reports.back(), (Reported{4, 4, 1.0}));
-    EXPECT_NE(std::find(reports.begin(), reports.end(), Reported{1, 4, 0.25 + 0.5 / 4}), reports.end())
+    EXPECT_NE(
+        std::find(reports.begin(), reports.end(), Reported{1, 4, 0.25 + 0.5 / 4}), reports.end())
         << "one element done while the other worker's element is halfway";
 }
 
@@ -244,17 +252,14 @@ TEST(TaskListVisitor, AFailingElementEndsOnlyItsWorker)
 TEST(TaskListVisitor, WhenEveryWorkerHasFailedTheProducerStopsAndTheFirstWorkersFailureIsRaised)
 {
     Journal journal;
-    std::set<int> all;
-    for (int element : Numbers(100))
-        all.insert(element);
+    IntFunction::Script script;
+    script.body = [](int element, const Call&) -> int {
+        throw InvalidOperationException(QStringLiteral("element %1 failed").arg(element));
+    };
+    script.onStart = [&journal](const int& element) { journal.Start(element); };
     // The first worker's element fails last, so its failure comes second in time.
-    auto visit = Scripted<int, int>({[](int element, const std::stop_token&, const ProgressSink&) -> int {
-                                         throw InvalidOperationException(
-                                             QStringLiteral("element %1 failed").arg(element));
-                                     },
-                                     [&journal](const int& element) { journal.Start(element); },
-                                     {},
-                                     [](const int& element) { return element == 0 ? 20ms : 0ms; }});
+    script.delay = [](const int& element) { return element == 0 ? 20ms : 0ms; };
+    auto visit = Scripted<int, int>(std::move(script));
     auto visitor = VisitorOver(Range(100), visit, 2);
     try {
         WaitFor(visitor->Run(QStringLiteral("in")), std::chrono::seconds(5));
@@ -268,10 +273,11 @@ TEST(TaskListVisitor, WhenEveryWorkerHasFailedTheProducerStopsAndTheFirstWorkers
 TEST(TaskListVisitor, ACancellationWhileTheProducerWaitsForRoomEndsWithoutTheFinalReport)
 {
     int started = 0;
-    auto waiting = Scripted<int, int>({[](int element, const std::stop_token&, const ProgressSink&) { return element; },
-                                       [&started](const int&) { ++started; },
-                                       {},
-                                       [](const int&) { return InfiniteDelay.ToMilliseconds(); }});
+    IntFunction::Script script;
+    script.body = [](int element, const Call&) { return element; };
+    script.onStart = [&started](const int&) { ++started; };
+    script.delay = [](const int&) { return InfiniteDelay.ToMilliseconds(); };
+    auto waiting = Scripted<int, int>(std::move(script));
     auto visitor = VisitorOver(Range(20), waiting, 1);
     auto sink = std::make_shared<RecordingProgress>();
     std::stop_source source;
@@ -292,20 +298,20 @@ TEST(TaskListVisitor, ACancellationThatTheElementIgnoresStopsTheProducerAndTheWo
         std::set<int> expectedVisits;
     };
     for (const Case& testCase : {Case{"cancelled by the first element", false, {0}},
-                                 Case{"cancelled before the start", true, {}}}) {
+             Case{"cancelled before the start", true, {}}}) {
         SCOPED_TRACE(testCase.name);
         std::stop_source source;
         if (testCase.cancelBeforeStart)
             source.request_stop();
         std::set<int> visited;
-        auto cancelling = Scripted<int, int>({[&](int element, const std::stop_token&, const ProgressSink&) {
+        auto cancelling = Scripted<int, int>({.body = [&](int element, const Call&) {
             visited.insert(element);
             source.request_stop();
             return element;
         }});
         auto visitor = VisitorOver(Range(10), cancelling, 1);
         EXPECT_THROW(WaitFor(visitor->Run(QStringLiteral("in"), source.get_token())),
-                     OperationCanceledException);
+            OperationCanceledException);
         EXPECT_EQ(visited, testCase.expectedVisits);
     }
 }
@@ -335,11 +341,12 @@ TEST(TaskListVisitor, VisitsEveryElementOfASourceThatCountsTooFewAndClampsTheFra
 TEST(TaskListVisitor, AFailingElementSourceFailsTheExecutionAfterTheQueuedElements)
 {
     Journal journal;
-    auto elements = std::make_shared<TaskListVisitorLazyElements<int, int>>(Numbers(10), [](const int& item) {
-        if (item == 3)
-            throw InvalidOperationException(QStringLiteral("cannot convert 3"));
-        return item;
-    });
+    auto elements
+        = std::make_shared<TaskListVisitorLazyElements<int, int>>(Numbers(10), [](const int& item) {
+              if (item == 3)
+                  throw InvalidOperationException(QStringLiteral("cannot convert 3"));
+              return item;
+          });
     auto visitor = VisitorOver(elements, Journaled(journal, 1ms), 2);
     try {
         WaitFor(visitor->Run(QStringLiteral("in")));
@@ -353,8 +360,8 @@ TEST(TaskListVisitor, AFailingElementSourceFailsTheExecutionAfterTheQueuedElemen
 TEST(TaskListVisitor, ChecksTheConcurrencyFirstThenItsFunctions)
 {
     const Visitor::ElementFunction elementsOf = [](const QString&) { return Range(1); };
-    const std::shared_ptr<TaskFunction<int, int>> visit =
-        Scripted<int, int>({[](int element, const std::stop_token&, const ProgressSink&) { return element; }});
+    const std::shared_ptr<TaskFunction<int, int>> visit
+        = Scripted<int, int>({.body = [](int element, const Call&) { return element; }});
     for (const int concurrency : {0, -3}) {
         try {
             Visitor visitor(nullptr, nullptr, concurrency);
