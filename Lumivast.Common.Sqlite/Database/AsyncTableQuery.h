@@ -26,6 +26,15 @@ public:
     {
         return AsyncTableQuery(_innerQuery.Where(std::move(condition)));
     }
+    //! A predicate over T, translated when the statement is built (on the executor).
+    [[nodiscard]] AsyncTableQuery Where(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return AsyncTableQuery(_innerQuery.Where(predicate));
+    }
+    [[nodiscard]] AsyncTableQuery Where(Linq::Expressions::ExpressionPtr predicate) const
+    {
+        return AsyncTableQuery(_innerQuery.Where(std::move(predicate)));
+    }
     [[nodiscard]] AsyncTableQuery Take(int n) const { return AsyncTableQuery(_innerQuery.Take(n)); }
     [[nodiscard]] AsyncTableQuery Skip(int n) const { return AsyncTableQuery(_innerQuery.Skip(n)); }
     template <typename Key>
@@ -52,6 +61,10 @@ public:
         return Run([](const TableQuery<T>& query) { return query.Count(); });
     }
     [[nodiscard]] QCoro::Task<int> CountAsync(SqlCondition condition) const { return Where(std::move(condition)).CountAsync(); }
+    [[nodiscard]] QCoro::Task<int> CountAsync(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).CountAsync();
+    }
     [[nodiscard]] QCoro::Task<std::shared_ptr<T>> ElementAtAsync(int index) const
     {
         return Run([index](const TableQuery<T>& query) { return query.ElementAt(index); });
@@ -64,6 +77,10 @@ public:
     {
         return Where(std::move(condition)).FirstAsync();
     }
+    [[nodiscard]] QCoro::Task<std::shared_ptr<T>> FirstAsync(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).FirstAsync();
+    }
     [[nodiscard]] QCoro::Task<std::shared_ptr<T>> FirstOrDefaultAsync() const
     {
         return Run([](const TableQuery<T>& query) { return query.FirstOrDefault(); });
@@ -71,6 +88,10 @@ public:
     [[nodiscard]] QCoro::Task<std::shared_ptr<T>> FirstOrDefaultAsync(SqlCondition condition) const
     {
         return Where(std::move(condition)).FirstOrDefaultAsync();
+    }
+    [[nodiscard]] QCoro::Task<std::shared_ptr<T>> FirstOrDefaultAsync(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).FirstOrDefaultAsync();
     }
     //! Deletes the rows the query's condition selects (see TableQuery::Delete).
     [[nodiscard]] QCoro::Task<int> DeleteAsync() const
@@ -80,6 +101,10 @@ public:
     [[nodiscard]] QCoro::Task<int> DeleteAsync(SqlCondition condition) const
     {
         return Where(std::move(condition)).DeleteAsync();
+    }
+    [[nodiscard]] QCoro::Task<int> DeleteAsync(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).DeleteAsync();
     }
 
 private:

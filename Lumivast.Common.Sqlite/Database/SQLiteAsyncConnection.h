@@ -137,6 +137,24 @@ public:
         });
     }
 
+    //! The first record meeting a predicate over T, translated on the executor; fails when
+    //! there is none.
+    template <typename T>
+    [[nodiscard]] QCoro::Task<std::shared_ptr<T>> GetAsync(Linq::Expressions::PredicateExpr<T> predicate)
+    {
+        return Run([predicate = std::move(predicate)](SQLiteConnection& connection) {
+            return connection.Get<T>(predicate);
+        });
+    }
+    //! The first record meeting a predicate over T, translated on the executor, or null.
+    template <typename T>
+    [[nodiscard]] QCoro::Task<std::shared_ptr<T>> FindAsync(Linq::Expressions::PredicateExpr<T> predicate)
+    {
+        return Run([predicate = std::move(predicate)](SQLiteConnection& connection) {
+            return connection.Find<T>(predicate);
+        });
+    }
+
     // Statements -------------------------------------------------------------------------------
 
     //! Runs one statement; the rows it changed.

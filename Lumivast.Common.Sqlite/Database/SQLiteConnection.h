@@ -5,9 +5,11 @@
 #include "Lumivast.Common.Sqlite/Database/RecordType.h"
 #include "Lumivast.Common.Sqlite/Database/SQLiteConnectionString.h"
 #include "Lumivast.Common.Sqlite/Database/SqlCondition.h"
+#include "Lumivast.Common.Sqlite/Database/SqlExpressionCompiler.h"
 #include "Lumivast.Common.Sqlite/Database/SqlValue.h"
 #include "Lumivast.Common.Sqlite/Database/TableMapping.h"
 #include "Lumivast.Common.Sqlite/Database/detail/Statement.h"
+#include "Lumivast.Common/Linq/Expressions/Lambda.h"
 
 #include <QString>
 
@@ -234,6 +236,22 @@ public:
         return std::static_pointer_cast<T>(Get(condition, *TableMapping::Get<T>()));
     }
     [[nodiscard]] std::shared_ptr<void> Get(const SqlCondition& condition, const TableMapping& map);
+    //! The first record meeting a predicate over T, or null; the predicate is translated now.
+    template <typename T>
+    [[nodiscard]] std::shared_ptr<T> Find(const Linq::Expressions::PredicateExpr<T>& predicate)
+    {
+        const std::shared_ptr<const TableMapping> map = TableMapping::Get<T>();
+        return std::static_pointer_cast<T>(
+            Find(SqlExpressionCompiler(*map).CompilePredicate(predicate.AsExpression()), *map));
+    }
+    //! As Find; InvalidOperationException when there is no such record.
+    template <typename T>
+    [[nodiscard]] std::shared_ptr<T> Get(const Linq::Expressions::PredicateExpr<T>& predicate)
+    {
+        const std::shared_ptr<const TableMapping> map = TableMapping::Get<T>();
+        return std::static_pointer_cast<T>(
+            Get(SqlExpressionCompiler(*map).CompilePredicate(predicate.AsExpression()), *map));
+    }
 
     // Transactions -----------------------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 #include "Lumivast.Common.Sqlite/Database/Ordering.h"
 #include "Lumivast.Common.Sqlite/Database/SQLiteCommand.h"
 #include "Lumivast.Common.Sqlite/Database/SqlCondition.h"
+#include "Lumivast.Common.Sqlite/Database/SqlExpressionCompiler.h"
 #include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common.Sqlite/Database/TableMapping.h"
+#include "Lumivast.Common/Linq/Expressions/Lambda.h"
 #include "Lumivast.Common/System/Exceptions.h"
 
 #include <QStringList>
@@ -19,7 +21,8 @@ namespace Lumivast::Common::Sqlite::Database {
 class SQLiteConnectionWithLock;
 
 //! The mapper's query over the table of one record type: a condition (a translated where clause
-//! with its arguments), sort keys, a limit and an offset, turned into one statement. Immutable:
+//! with its arguments, or a predicate tree translated when the statement is built), sort keys, a
+//! limit and an offset, turned into one statement. Immutable:
 //! every composing operation answers a new query. The executing operations run on the calling
 //! thread and take no lock: call them under Lock() (AsyncTableQuery does).
 template <typename T>
@@ -79,6 +82,20 @@ public:
         copy._where.push_back(std::move(condition));
         return copy;
     }
+    //! Adds a predicate over T, translated each time the statement is built (so late values are
+    //! read then, on the executing thread). NotSupportedException("Must be a predicate") at once
+    //! for an expression that is not a lambda.
+    [[nodiscard]] TableQuery Where(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate.AsExpression());
+    }
+    [[nodiscard]] TableQuery Where(Linq::Expressions::ExpressionPtr predicate) const
+    {
+        (void)SqlExpressionCompiler::RequireLambda(predicate);
+        return Where(ConditionProvider([table = _table, predicate = std::move(predicate)]() {
+            return SqlExpressionCompiler(*table).CompilePredicate(predicate);
+        }));
+    }
     [[nodiscard]] TableQuery Take(int n) const
     {
         TableQuery copy = *this;
@@ -104,6 +121,17 @@ public:
     [[nodiscard]] TableQuery ThenBy(M C::*member) const { return AddOrderBy(ColumnOf(member), true); }
     template <typename M, typename C>
     [[nodiscard]] TableQuery ThenByDescending(M C::*member) const { return AddOrderBy(ColumnOf(member), false); }
+    //! Appends the sort key of a selector whose body is a column of the record.
+    [[nodiscard]] TableQuery OrderBy(const Linq::Expressions::SelectorExpr<T>& key) const { return AddOrderBy(key, true); }
+    [[nodiscard]] TableQuery OrderByDescending(const Linq::Expressions::SelectorExpr<T>& key) const
+    {
+        return AddOrderBy(key, false);
+    }
+    [[nodiscard]] TableQuery ThenBy(const Linq::Expressions::SelectorExpr<T>& key) const { return AddOrderBy(key, true); }
+    [[nodiscard]] TableQuery ThenByDescending(const Linq::Expressions::SelectorExpr<T>& key) const
+    {
+        return AddOrderBy(key, false);
+    }
     //! Rows are read one per enumeration step (see Enumerate).
     [[nodiscard]] TableQuery Deferred() const
     {
@@ -135,6 +163,7 @@ public:
         return GenerateCommand(QStringLiteral("count(*)")).template ExecuteScalar<int>();
     }
     [[nodiscard]] int Count(const SqlCondition& condition) const { return Where(condition).Count(); }
+    [[nodiscard]] int Count(const Linq::Expressions::PredicateExpr<T>& predicate) const { return Where(predicate).Count(); }
     //! The first row; InvalidOperationException when there is none.
     [[nodiscard]] std::shared_ptr<T> First() const
     {
@@ -144,6 +173,10 @@ public:
         return first;
     }
     [[nodiscard]] std::shared_ptr<T> First(const SqlCondition& condition) const { return Where(condition).First(); }
+    [[nodiscard]] std::shared_ptr<T> First(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).First();
+    }
     //! The first row, or null.
     [[nodiscard]] std::shared_ptr<T> FirstOrDefault() const
     {
@@ -154,6 +187,10 @@ public:
     {
         return Where(condition).FirstOrDefault();
     }
+    [[nodiscard]] std::shared_ptr<T> FirstOrDefault(const Linq::Expressions::PredicateExpr<T>& predicate) const
+    {
+        return Where(predicate).FirstOrDefault();
+    }
     //! The row at the index; InvalidOperationException past the end.
     [[nodiscard]] std::shared_ptr<T> ElementAt(int index) const { return Skip(index).Take(1).First(); }
     //! Deletes the rows the query's condition selects; the number deleted. A query without a
@@ -162,6 +199,7 @@ public:
     int Delete() const;
     //! Deletes the rows that meet both the query's condition and this one.
     int Delete(const SqlCondition& condition) const { return Where(condition).Delete(); }
+    int Delete(const Linq::Expressions::PredicateExpr<T>& predicate) const { return Where(predicate).Delete(); }
 
     //! The connection's lock, for the executing operations.
     [[nodiscard]] auto Lock() const;
@@ -176,6 +214,12 @@ private:
                 QStringLiteral("Order By does not support a member without a column of %1")
                     .arg(_table->TableName()));
         return column->Name();
+    }
+
+    [[nodiscard]] TableQuery AddOrderBy(const Linq::Expressions::SelectorExpr<T>& key, bool ascending) const
+    {
+        return AddOrderBy(SqlExpressionCompiler(*_table).CompileOrdering(key.AsExpression(), ascending).ColumnName,
+                          ascending);
     }
 
     [[nodiscard]] TableQuery AddOrderBy(const QString& columnName, bool ascending) const
