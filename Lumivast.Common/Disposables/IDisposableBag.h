@@ -2,6 +2,7 @@
 
 #include "Lumivast.Common/Debugging/TrackableWeakReference.h"
 #include "Lumivast.Common/Disposables/IDisposable.h"
+#include "Lumivast.Common/ObjectModel/IIdentifiable.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace Lumivast::Common::Disposables {
 
 //! A collection of disposables that does not keep them alive and disposes the living ones in one
 //! step. Its items are shared-owned objects held weakly; a bag is identified by an integer `Id`.
-class IDisposableBag : public IDisposable
+class IDisposableBag : public IDisposable, public ObjectModel::IIdentifiable<std::int32_t>
 {
 public:
     using IDisposable::Dispose;
@@ -40,9 +41,6 @@ public:
     //! Copies the living objects into `array` from `arrayIndex` on.
     virtual void CopyTo(std::span<std::shared_ptr<IDisposable>> array, std::size_t arrayIndex) = 0;
     virtual bool Remove(const std::shared_ptr<IDisposable>& item) = 0;
-
-    //! The bag's identifier.
-    [[nodiscard]] virtual std::int32_t Id() const noexcept = 0;
 
     //! A snapshot of the living objects, in the order they were added; enumerating the bag is
     //! enumerating this snapshot.
