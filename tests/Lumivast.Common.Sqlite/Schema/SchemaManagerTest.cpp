@@ -116,6 +116,7 @@ TEST_F(SchemaManagerTest, UpdateDecidesByTheStoredVersion)
         }
         Log->clear();
         auto manager = MakeManager(c.target, c.withMigrator);
+        StatementRecorder recorder(Connection->Handle());
         if (*c.failure) {
             try {
                 WaitFor(manager->Update(Async));
@@ -125,6 +126,8 @@ TEST_F(SchemaManagerTest, UpdateDecidesByTheStoredVersion)
             }
         } else {
             WaitFor(manager->Update(Async));
+            // The target is written last, also when nothing else changed.
+            EXPECT_EQ(recorder.Statements().back(), QStringLiteral("pragma user_version = %1").arg(c.target));
         }
         EXPECT_EQ(*Log, c.log);
         EXPECT_EQ(StoredVersion(), c.versionAfter);
