@@ -24,9 +24,9 @@ protected:
         Connection->CreateTable<Mould>();
     }
 
-    [[nodiscard]] std::shared_ptr<SqliteAggregateEntityQuery<Mould>> NewQuery() const
+    [[nodiscard]] std::shared_ptr<SQLite::SqliteAggregateEntityQuery<Mould>> NewQuery() const
     {
-        return std::make_shared<SqliteAggregateEntityQuery<Mould>>(std::make_shared<const Queries::TableQueryExt<Mould>>(Connection));
+        return std::make_shared<SQLite::SqliteAggregateEntityQuery<Mould>>(std::make_shared<const Queries::TableQueryExt<Mould>>(Connection));
     }
 };
 

@@ -27,8 +27,8 @@ protected:
 
     [[nodiscard]] std::shared_ptr<Generics::IEntityQuery<Mould>> NewQuery() const
     {
-        return std::make_shared<SqliteEntityQuery<Mould>>(
-            std::make_shared<const Queries::AsyncTableQueryExt<Mould>>(Queries::TableQueryExt<Mould>(Connection)));
+        return std::make_shared<SQLite::SqliteEntityQuery<Mould>>(
+            std::make_shared<const SQLite::Queries::AsyncTableQueryExt<Mould>>(Queries::TableQueryExt<Mould>(Connection)));
     }
 
     [[nodiscard]] static std::vector<std::int64_t> Versions(const std::vector<std::shared_ptr<Mould>>& moulds)
@@ -89,7 +89,7 @@ TEST_F(SqliteEntityQueryTest, OrderByDirection)
 TEST_F(SqliteEntityQueryTest, RequiresItsTableQuery)
 {
     try {
-        SqliteEntityQuery<Mould> query(nullptr);
+        SQLite::SqliteEntityQuery<Mould> query(nullptr);
         ADD_FAILURE() << "constructed";
     } catch (const Common::System::ArgumentNullException& error) {
         EXPECT_EQ(error.ParamName(), QStringLiteral("tableQuery"));

@@ -14,7 +14,7 @@ namespace Lumivast::EntityModel::Sqlite::Tests {
 
 using namespace Common::Linq::Expressions;
 using Lumivast::Testing::WaitFor;
-using Queries::AsyncTableQueryExt;
+using SQLite::Queries::AsyncTableQueryExt;
 using Queries::TableQueryExt;
 
 class AsyncTableQueryExtTest : public SqliteTest
