@@ -16,7 +16,7 @@
 #include <stop_token>
 #include <utility>
 
-namespace Lumivast::EntityModel::Sqlite {
+namespace Lumivast::EntityModel::SQLite {
 
 //! The smallest and largest value of one column of T, optionally under a predicate, as one
 //! scalar statement ("select max(`Version`) from ..."), typed and untyped. A selection that is
@@ -39,7 +39,7 @@ public:
     static inline const QString SqlMax = QStringLiteral("max");
 
     //! ArgumentNullException("query") for none.
-    explicit SqliteAggregateEntityQuery(std::shared_ptr<const Queries::TableQueryExt<T>> query) : _query(std::move(query))
+    explicit SqliteAggregateEntityQuery(std::shared_ptr<const Sqlite::Queries::TableQueryExt<T>> query) : _query(std::move(query))
     {
         Common::SimpleContracts::RequiresNotNull(_query, QStringLiteral("query"));
     }
@@ -125,7 +125,7 @@ public:
         QString name = column.Name();
         name.replace(QLatin1Char('`'), QStringLiteral("``"));
         QString command = func + QStringLiteral("(`") + name + QStringLiteral("`)");
-        Queries::TableQueryExt<T> query = predicate ? _query->Where(predicate) : *_query;
+        Sqlite::Queries::TableQueryExt<T> query = predicate ? _query->Where(predicate) : *_query;
         return ExecuteScalar(std::move(cancellationToken), std::move(query), std::move(command));
     }
 
@@ -133,7 +133,7 @@ public:
     //! the first row, none when there is no row. A token cancelled before the job starts
     //! cancels it; a failure while the statement is built or run is logged and passed on.
     [[nodiscard]] static QCoro::Task<ExpressionValue> ExecuteScalar(std::stop_token cancellationToken,
-                                                                    Queries::TableQueryExt<T> query, QString command)
+                                                                    Sqlite::Queries::TableQueryExt<T> query, QString command)
     {
         if (cancellationToken.stop_requested())
             throw Common::System::OperationCanceledException();
@@ -172,7 +172,7 @@ private:
         return RequirePredicate(predicate.AsExpression());
     }
 
-    std::shared_ptr<const Queries::TableQueryExt<T>> _query;
+    std::shared_ptr<const Sqlite::Queries::TableQueryExt<T>> _query;
 };
 
-} // namespace Lumivast::EntityModel::Sqlite
+} // namespace Lumivast::EntityModel::SQLite

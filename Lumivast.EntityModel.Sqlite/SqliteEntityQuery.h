@@ -8,7 +8,7 @@
 #include <stop_token>
 #include <utility>
 
-namespace Lumivast::EntityModel::Sqlite {
+namespace Lumivast::EntityModel::SQLite {
 
 //! The entity query of the SQLite repositories: composing builds new asynchronous table queries
 //! and never touches the database; Fetch and Count each run one statement as a job on the
@@ -69,4 +69,4 @@ private:
     std::shared_ptr<const Queries::AsyncTableQueryExt<T>> _tableQuery;
 };
 
-} // namespace Lumivast::EntityModel::Sqlite
+} // namespace Lumivast::EntityModel::SQLite

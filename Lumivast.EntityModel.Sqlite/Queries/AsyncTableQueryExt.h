@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
-namespace Lumivast::EntityModel::Sqlite::Queries {
+namespace Lumivast::EntityModel::SQLite::Queries {
+
+using Sqlite::Queries::TableQueryExt;
 
 //! The asynchronous face of a table query: the same composing operations, and executing
 //! operations that each start at once as one job on the connection's executor, holding the
@@ -93,4 +95,4 @@ private:
     TableQueryExt<T> _innerQuery;
 };
 
-} // namespace Lumivast::EntityModel::Sqlite::Queries
+} // namespace Lumivast::EntityModel::SQLite::Queries

@@ -18,6 +18,8 @@ class IEntityRepository : public IEntityFetching<T>,
                           public IEntityDeleting<T>
 {
 public:
+    //! The entity type, so code that gets a concrete repository can name it.
+    using EntityType = T;
     using typename IEntityFetching<T>::PredicateExpr;
     using typename IEntityFetching<T>::EntityList;
     using IEntityFetching<T>::Count;

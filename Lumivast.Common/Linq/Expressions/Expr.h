@@ -3,6 +3,7 @@
 #include "Lumivast.Common/Linq/Expressions/Expression.h"
 #include "Lumivast.Common/Linq/Expressions/MemberInfo.h"
 #include "Lumivast.Common/Linq/Expressions/MethodInfo.h"
+#include "Lumivast.Common/Linq/Expressions/ParameterExpression.h"
 #include "Lumivast.Common/Linq/Expressions/TypeConversion.h"
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/System/TypeName.h"
