@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumivast.Common/Disposables/IDisposable.h"
+
 #include <optional>
 #include <stop_token>
 
@@ -7,15 +9,16 @@ namespace Lumivast::Common::Disposables {
 
 //! A cancellation source whose disposal requests cancellation: leaving the owner's scope (or an
 //! explicit `Dispose`) cancels everything that was handed its token. The source itself stays
-//! valid for those who share it. One owner; the token it gives out is thread-safe.
-class DisposableCancellationTokenSource
+//! valid for those who share it, and it can be collected in a disposable bag. One owner; the
+//! token it gives out is thread-safe.
+class DisposableCancellationTokenSource : public IDisposable
 {
 public:
     //! Wraps a new cancellation source.
     DisposableCancellationTokenSource();
     //! Wraps `tokenSource`, which must have a stop state (ArgumentNullException "tokenSource").
     explicit DisposableCancellationTokenSource(std::stop_source tokenSource);
-    ~DisposableCancellationTokenSource();
+    ~DisposableCancellationTokenSource() override;
 
     DisposableCancellationTokenSource(DisposableCancellationTokenSource&& other) noexcept;
     DisposableCancellationTokenSource& operator=(DisposableCancellationTokenSource&& other) noexcept;
@@ -27,7 +30,7 @@ public:
 
     //! Requests cancellation unless it has been requested already, then drops the source. A
     //! second call does nothing.
-    void Dispose() noexcept;
+    void Dispose() noexcept override;
 
 private:
     std::optional<std::stop_source> _tokenSource;

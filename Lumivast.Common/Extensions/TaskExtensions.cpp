@@ -40,7 +40,13 @@ void TaskExtensions::HandleTaskFailure(const std::exception_ptr& failure,
         } catch (const System::OperationCanceledException&) {
             return;
         } catch (const System::AggregateException& aggregate) {
-            failures = aggregate.InnerExceptions();
+            for (const auto& inner : aggregate.InnerExceptions()) {
+                if (inner)
+                    failures.push_back(inner);
+            }
+            // An aggregate without inner failures is still a failure, logged as itself.
+            if (failures.empty())
+                failures.push_back(failure);
         } catch (...) {
             failures.push_back(failure);
         }

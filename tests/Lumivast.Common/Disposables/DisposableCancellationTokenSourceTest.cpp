@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using Lumivast::Common::System::ArgumentNullException;
 using Lumivast::Common::System::ObjectDisposedException;
+using Lumivast::Common::Disposables::CancellationTokenSourceExtensions;
 using Lumivast::Common::Disposables::Disposable;
+using Lumivast::Common::Disposables::IDisposable;
 using Lumivast::Common::Disposables::DisposableCancellationTokenSource;
 
 namespace {
@@ -58,6 +61,18 @@ TEST(DisposableCancellationTokenSource, AMovedSourceCancelsOnlyFromItsNewOwner)
     EXPECT_FALSE(token.stop_requested());
     second.Dispose();
     EXPECT_TRUE(token.stop_requested());
+}
+
+TEST(DisposableCancellationTokenSource, DisposedThroughTheDisposableContractCancelsItsSource)
+{
+    std::stop_source source;
+    const std::shared_ptr<IDisposable> disposable =
+        std::make_shared<DisposableCancellationTokenSource>(
+            CancellationTokenSourceExtensions::Disposable(source));
+    EXPECT_FALSE(source.stop_requested());
+    disposable->Dispose();
+    EXPECT_TRUE(source.stop_requested());
+    disposable->Dispose();
 }
 
 TEST(DisposableCancellationTokenSource, RejectsASourceWithoutStopState)

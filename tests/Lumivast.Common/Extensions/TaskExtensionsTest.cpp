@@ -104,6 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                              System::InvalidOperationException(QStringLiteral("boom"))),
                          std::make_exception_ptr(System::TimeoutException())})),
                     {fullBoom, QStringLiteral("System.TimeoutException: The operation has timed out.")}},
+        FailureCase{"EmptyAggregateIsLoggedAsItself",
+                    std::make_exception_ptr(
+                        System::AggregateException(std::vector<std::exception_ptr>{})),
+                    {QStringLiteral("System.AggregateException: One or more errors occurred.")}},
         FailureCase{"ForeignException", std::make_exception_ptr(std::runtime_error("disk")),
                     {QStringLiteral("std.runtime_error: disk")}}),
     [](const auto& info) { return std::string(info.param.name); });
