@@ -18,6 +18,7 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <algorithm>
 #include <any>
 #include <concepts>
 #include <cstdint>
@@ -54,6 +55,10 @@ struct ValueWriteContext
 {
     //! Types that may stand behind a declared std::shared_ptr; none when null.
     const ValueTypeRegistry* Registry = nullptr;
+    //! The objects behind the std::shared_ptrs being written, outermost first: one written again
+    //! inside itself is a circular reference, which would otherwise recurse until the stack ends.
+    //! One writing uses one context, so nothing else touches the list meanwhile.
+    mutable std::vector<const void*> Ancestors;
 };
 
 struct ValueReadContext
@@ -289,6 +294,25 @@ ValueNode ToValueNode(const T& value, const ValueWriteContext& context)
         if (!value) {
             return ValueNode::Null(ValueElementName<U>());
         }
+        const void* object = nullptr;
+        if constexpr (std::is_polymorphic_v<U>) {
+            object = dynamic_cast<const void*>(value.get());
+        } else {
+            object = static_cast<const void*>(value.get());
+        }
+        if (std::find(context.Ancestors.begin(), context.Ancestors.end(), object)
+            != context.Ancestors.end()) {
+            throw System::InvalidOperationException(
+                QStringLiteral("A circular reference was detected while serializing a value of "
+                               "type '%1'.")
+                    .arg(FullName<U>()));
+        }
+        context.Ancestors.push_back(object);
+        struct LeaveObject
+        {
+            std::vector<const void*>& ancestors;
+            ~LeaveObject() { ancestors.pop_back(); }
+        } leave{context.Ancestors};
         if constexpr (std::is_polymorphic_v<U>) {
             const std::type_info& dynamicType = typeid(*value);
             if (dynamicType != typeid(U)) {

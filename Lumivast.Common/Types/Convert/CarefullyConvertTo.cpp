@@ -41,7 +41,9 @@ std::optional<QUrl> CarefullyConvertTo::HttpUri(const QString& input)
     if (input.isNull()) {
         return std::nullopt;
     }
-    const QUrl url(input.trimmed(), QUrl::StrictMode);
+    // Tolerant, as address parsers usually are: a space or a stray "%" in the path is escaped
+    // instead of failing the whole address. A malformed host still fails.
+    const QUrl url(input.trimmed(), QUrl::TolerantMode);
     // An http address without a host is no absolute address.
     if (!url.isValid() || url.isRelative() || !IsHttpScheme(url.scheme()) || url.host().isEmpty()) {
         return std::nullopt;

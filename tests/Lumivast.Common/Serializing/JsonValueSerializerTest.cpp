@@ -1,12 +1,15 @@
 #include "Lumivast.Common/Serializing/JsonValueSerializer.h"
 
 #include "Lumivast.Common/Serializing/JsonException.h"
+#include "Lumivast.Common/Serializing/XmlValueSerializer.h"
 #include "tests/Lumivast.Common/Serializing/SerializerFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 using namespace SerializerFixtures;
 using Lumivast::Common::Serializing::JsonReaderException;
@@ -15,6 +18,8 @@ using Lumivast::Common::Serializing::JsonSerializerSettings;
 using Lumivast::Common::Serializing::JsonValueSerializer;
 using Lumivast::Common::Serializing::ObjectCreationHandling;
 using Lumivast::Common::Serializing::TypeNameHandling;
+using Lumivast::Common::Serializing::IValueSerializer;
+using Lumivast::Common::Serializing::XmlValueSerializer;
 using Lumivast::Common::Types::Decimal;
 namespace System = Lumivast::Common::System;
 
@@ -221,6 +226,34 @@ TEST(JsonValueSerializerTest, ReadingIsLenientAboutNamesAndStrictAboutValues)
     EXPECT_THROW((void)serializer.Deserialize<Mould>(S(R"({"Tags":[1,{"a":1}]})")), JsonSerializationException);
     EXPECT_THROW((void)serializer.Deserialize<Mould>(S(R"({"Photo":"***"})")), JsonSerializationException);
     EXPECT_THROW((void)serializer.Deserialize<Part>(S("null")), JsonSerializationException);
+}
+
+TEST(JsonValueSerializerTest, CircularReferencesFailInsteadOfRecursingForEver)
+{
+    const JsonValueSerializer json;
+    const XmlValueSerializer xml;
+    const std::pair<const char*, const IValueSerializer*> forms[] = {{"json", &json}, {"xml", &xml}};
+    for (const auto& [name, serializer] : forms) {
+        SCOPED_TRACE(name);
+        auto first = std::make_shared<Link>(Link{S("first"), nullptr});
+        auto second = std::make_shared<Link>(Link{S("second"), first});
+        first->Next = second;
+        const QString circular = FailureOf<System::InvalidOperationException>(
+            [&] { (void)serializer->Serialize(*first); });
+        first->Next.reset(); // break the cycle, or the links are never freed
+        EXPECT_TRUE(circular.contains(S("A circular reference was detected"))) << circular.toStdString();
+        EXPECT_TRUE(circular.contains(S("SerializerFixtures.Link"))) << circular.toStdString();
+
+        // The same object twice side by side is no cycle.
+        const auto shared = std::make_shared<Part>(Part{S("pin"), 2});
+        const auto pair = serializer->Deserialize<Pair>(serializer->Serialize(Pair{shared, shared}));
+        ASSERT_TRUE(pair.First && pair.Second);
+        EXPECT_EQ(pair.Second->Name, S("pin"));
+        // A chain without a cycle is written in full.
+        const auto chain = serializer->Deserialize<Link>(serializer->Serialize(*second));
+        ASSERT_TRUE(chain.Next);
+        EXPECT_EQ(chain.Next->Name, S("first"));
+    }
 }
 
 TEST(JsonValueSerializerTest, MalformedTextIsAReaderFailure)

@@ -112,6 +112,22 @@ struct Drawing
 };
 BOOST_DESCRIBE_STRUCT(Drawing, (), (Main, Others))
 
+//! A chain of links; a link may lead back to one before it.
+struct Link
+{
+    QString Name;
+    std::shared_ptr<Link> Next;
+};
+BOOST_DESCRIBE_STRUCT(Link, (), (Name, Next))
+
+//! Two members that may hold the same shape.
+struct Pair
+{
+    std::shared_ptr<Part> First;
+    std::shared_ptr<Part> Second;
+};
+BOOST_DESCRIBE_STRUCT(Pair, (), (First, Second))
+
 struct Inner
 {
     int X = 0;

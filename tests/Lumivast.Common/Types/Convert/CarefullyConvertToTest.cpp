@@ -93,8 +93,12 @@ TEST(CarefullyConvertToTest, HttpAddresses)
     ASSERT_TRUE(upper.has_value());
     EXPECT_EQ(upper->host(), U("example.com"));
     EXPECT_EQ(upper->path(), U("/path"));
+    const auto spaced = CarefullyConvertTo::HttpUri(U(" https://example.com/a b "));
+    ASSERT_TRUE(spaced.has_value()) << "a space in the path is escaped, not a failure";
+    EXPECT_EQ(spaced->toString(QUrl::FullyEncoded), U("https://example.com/a%20b"));
     for (const char* rejected : {"ftp://example.com/file", "/relative/path", "example.com",
-                                 "http://", "mailto:someone@example.com", "not an address", ""}) {
+                                 "http://", "mailto:someone@example.com", "not an address", "",
+                                 "https://exa mple.com", "http://host:99999/"}) {
         EXPECT_FALSE(CarefullyConvertTo::HttpUri(U(rejected)).has_value()) << rejected;
     }
     EXPECT_FALSE(CarefullyConvertTo::HttpUri(QString()).has_value());
