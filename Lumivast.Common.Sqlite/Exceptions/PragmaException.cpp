@@ -18,4 +18,9 @@ PragmaException::PragmaException(const QString& message, const Database::SQLiteE
 {
 }
 
+void PragmaException::SetInnerException(std::exception_ptr innerException)
+{
+    System::Exception::operator=(System::Exception(RawMessage(), std::move(innerException)));
+}
+
 } // namespace Lumivast::Common::Sqlite::Exceptions

@@ -16,6 +16,9 @@ public:
     //! The error's code; the message followed by ": " and the error's message; the error as
     //! inner exception.
     PragmaException(const QString& message, const Database::SQLiteException& exception);
+
+    //! Replaces the underlying SQLite error; the message and the result code stay.
+    void SetInnerException(std::exception_ptr innerException);
 };
 
 } // namespace Lumivast::Common::Sqlite::Exceptions

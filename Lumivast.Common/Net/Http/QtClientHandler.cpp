@@ -45,6 +45,35 @@ bool IsContentHeader(const QString& name)
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// Whether an error of a reply that has a status comes from that status (or, for a 3xx, from a
+// redirect that was not followed: another origin, no or a bad Location, too many), so the reply
+// is a complete response. Any other error with a status (the connection broke during the body, a
+// protocol failure) leaves the body incomplete.
+bool IsStatusError(int statusCode, QNetworkReply::NetworkError error) noexcept
+{
+    if (statusCode >= 300 && statusCode <= 399)
+        return true;
+    switch (error) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CarriesCredentials(const HttpRequest& request)
 {
     return request.Headers.Contains(QStringLiteral("Authorization"))
@@ -283,6 +312,9 @@ QCoro::Task<HttpResponsePtr> QtClientHandler::SendAsync(HttpRequestPtr request,
     const QVariant status = rawReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw HttpRequestException(rawReply->errorString(), nullptr, std::nullopt, error);
+    // A body cut short is never handed on as if it were the whole reply.
+    if (!IsStatusError(status.toInt(), error))
+        throw HttpRequestException(rawReply->errorString(), nullptr, status.toInt(), error);
 
     // The address the reply finally came from, after the redirects that were followed.
     if (rawReply->url().isValid())

@@ -25,8 +25,8 @@ namespace Lumivast::Common::Net::Http {
 //! never reaches another host; a redirect that leaves the origin ends the request with the 3xx
 //! reply as its response.
 //!
-//! Cancellation aborts the reply and fails with OperationCanceledException; a transport failure is
-//! HttpRequestException; every status is a response.
+//! Cancellation aborts the reply and fails with OperationCanceledException; a transport failure,
+//! a reply whose body was cut short included, is HttpRequestException; every status is a response.
 class QtClientHandler : public HttpMessageHandler
 {
 public:

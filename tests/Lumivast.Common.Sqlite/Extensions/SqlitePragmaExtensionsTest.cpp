@@ -55,6 +55,13 @@ TEST_F(SqlitePragmaExtensionsTest, ReadsAndWrites)
         EXPECT_EQ(error.Message(), QStringLiteral("Failed to get pragma nowhere.user_version: unknown database nowhere"));
         EXPECT_EQ(error.Result(), Database::SQLiteException::Error);
         EXPECT_TRUE(error.InnerException());
+
+        // Replacing the inner error keeps the message and the result code.
+        Exceptions::PragmaException copy = error;
+        copy.SetInnerException(std::make_exception_ptr(Database::SQLiteException(Database::SQLiteException::Busy, QStringLiteral("busy"))));
+        EXPECT_EQ(copy.Message(), error.Message());
+        EXPECT_EQ(copy.Result(), Database::SQLiteException::Error);
+        EXPECT_EQ(System::ExceptionMessage(copy.InnerException()), QStringLiteral("busy"));
     }
 
     const auto values = WaitFor(SqlitePragmaExtensions::GetPragmas(

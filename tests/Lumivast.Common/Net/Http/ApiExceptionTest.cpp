@@ -74,6 +74,7 @@ TEST(HttpStatusCodeTest, NamesAndPhrases)
         {401, "Unauthorized", "Unauthorized"},
         {404, "NotFound", "Not Found"},
         {500, "InternalServerError", "Internal Server Error"},
+        {505, "HttpVersionNotSupported", "HTTP Version Not Supported"},
         {599, "599", ""},
     };
     for (const Case& c : cases) {

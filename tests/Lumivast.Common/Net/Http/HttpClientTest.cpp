@@ -237,6 +237,14 @@ TEST_F(HttpClientTest, TransportFailuresAndBadStatusesOfGetByteArray)
         EXPECT_FALSE(e.StatusCode().has_value());
     }
 
+    // A reply whose connection closes before its announced length is a failure, not a short body.
+    try {
+        Wait(MakeClient()->GetAsync(QStringLiteral("truncated")));
+        FAIL() << "a truncated reply was taken as a response";
+    } catch (const HttpRequestException& e) {
+        EXPECT_NE(e.NetworkError(), QNetworkReply::NoError);
+    }
+
     try {
         Wait(MakeClient()->GetByteArrayAsync(QStringLiteral("missing")));
         FAIL() << "no failure";

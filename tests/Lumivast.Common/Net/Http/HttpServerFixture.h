@@ -50,6 +50,14 @@ inline void InstallRoutes(LocalHttpServer& local)
     server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string(100000, 'x'), "application/octet-stream");
     });
+    // Announces 100 bytes, sends 10 and closes the connection.
+    server.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(100, "text/plain", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0)
+                sink.write("0123456789", 10);
+            return offset == 0;
+        });
+    });
     server.Get("/slow", [&local](const httplib::Request&, httplib::Response& response) {
         local.SleepUnlessStopping(std::chrono::seconds(5));
         response.set_content("late", "text/plain");
