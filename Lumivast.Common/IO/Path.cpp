@@ -197,6 +197,8 @@ QString Path::NormalizePath(const QString& input, bool fullCheck, int maxPathLen
         }
     };
 
+    // Counts the characters between two separators (or from the start of the text), so every
+    // segment, the first one included, may hold up to MaxDirectoryLength characters.
     const auto checkSegmentLength = [&](qsizetype segmentEnd) {
         if (segmentEnd - segmentStart > MaxDirectoryLength)
             ThrowPathTooLong();

@@ -46,6 +46,13 @@ class DictionaryExtensionMethods
 public:
     DictionaryExtensionMethods() = delete;
 
+    //! No dictionary at all: a new, empty dictionary of type `D`.
+    template <typename D>
+    [[nodiscard]] static D Merge()
+    {
+        return D();
+    }
+
     //! A new dictionary (of the first argument's type) with every key of the given ones; the
     //! first dictionary in argument order that holds a key decides its value, so a main
     //! dictionary passed first wins. Absent (null) dictionaries are skipped; the inputs are not

@@ -23,6 +23,13 @@ void RequireFolderPath(const QString& path, const char* paramName)
                                 QString::fromLatin1(paramName));
 }
 
+// The copies run later on a pool thread: relative paths are resolved against the working
+// directory of the call, as the destination folder is created there at once.
+QString AbsoluteNow(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 void CopyOne(const QString& source, const QDir& destination)
 {
     const QFileInfo sourceInfo(source);
@@ -67,10 +74,12 @@ QStringList FileUtils::GetFilesForUser(const QUuid& userId, const QString& dir)
 QCoro::Task<void> FileUtils::CopyFilesTo(QStringList filePaths, QString destination)
 {
     RequireFolderPath(destination, "destination");
-    for (const QString& path : filePaths) {
+    for (QString& path : filePaths) {
         if (path.isNull())
             throw ArgumentNullException(QStringLiteral("filePaths"));
+        path = AbsoluteNow(path);
     }
+    destination = AbsoluteNow(destination);
     if (!QDir().mkpath(destination)) {
         throw System::IOException(
             QStringLiteral("Could not create the folder '%1'.").arg(destination));

@@ -62,6 +62,14 @@ QString ZipErrorText(int code)
     return text;
 }
 
+// The work runs later on a pool thread, and the ZIP library reads the files and writes the
+// archive later still, when the archive is closed; a relative path is therefore resolved against
+// the working directory of the call, never of those later moments.
+QString AbsoluteNow(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 [[noreturn]] void ThrowArchiveError(const QString& zipPath, const QString& reason)
 {
     throw IOException(QStringLiteral("Could not write the archive '%1': %2").arg(zipPath, reason));
@@ -155,7 +163,7 @@ QCoro::Task<void> ZipFileUtils::CreateFromDirectory(QString directory, QString z
     if (zipDestinationPath.isNull())
         throw ArgumentNullException(QStringLiteral("zipDestinationPath"));
     return detail::RunInBackground(
-        [directory = std::move(directory), zipPath = std::move(zipDestinationPath)] {
+        [directory = AbsoluteNow(directory), zipPath = AbsoluteNow(zipDestinationPath)] {
             WriteArchive(directory, zipPath);
         });
 }

@@ -44,6 +44,7 @@ TEST(DictionaryExtensionMethodsTest, AbsentDictionariesAreSkipped)
     EXPECT_EQ(DictionaryExtensionMethods::Merge(absent, one, absentHeld, held),
               (Map{{QStringLiteral("a"), 1}, {QStringLiteral("z"), 26}}));
     EXPECT_TRUE(DictionaryExtensionMethods::Merge(absentHeld, absent).empty());
+    EXPECT_TRUE(DictionaryExtensionMethods::Merge<Map>().empty());
 }
 
 TEST(DictionaryExtensionMethodsTest, QtAndUnorderedDictionaries)

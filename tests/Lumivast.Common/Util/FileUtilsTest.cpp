@@ -1,6 +1,7 @@
 #include "Lumivast.Common/Util/FileUtils.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
+#include "tests/Lumivast.Common/Util/BackgroundWorkFixtures.h"
 #include "tests/support/AsyncTest.h"
 
 #include <QCoroTask>
@@ -17,6 +18,8 @@ using Lumivast::Common::Util::FileUtils;
 namespace Sys = Lumivast::Common::System;
 using Lumivast::Testing::Holds;
 using Lumivast::Testing::WaitForFailure;
+using Lumivast::Common::Util::Testing::HeldGlobalPool;
+using Lumivast::Common::Util::Testing::WorkingDirectory;
 
 namespace {
 
@@ -37,6 +40,8 @@ QByteArray ReadFile(const QString& path)
 class FileUtilsTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_TRUE(_dir.isValid()) << _dir.errorString().toStdString(); }
+
     QString At(const QString& relative) const { return _dir.filePath(relative); }
 
     QTemporaryDir _dir;
@@ -125,6 +130,24 @@ TEST_F(FileUtilsTest, CopyFilesToFailsOnAMissingSource)
         FileUtils::CopyFilesTo({At(QStringLiteral("missing.txt"))}, At(QStringLiteral("out"))));
     EXPECT_TRUE(Holds<Sys::FileNotFoundException>(failure));
     EXPECT_THROW((void)FileUtils::CopyFilesTo({}, QString()), Sys::ArgumentNullException);
+}
+
+TEST_F(FileUtilsTest, CopyFilesToResolvesRelativePathsWhenCalled)
+{
+    WriteFile(At(QStringLiteral("src/a.txt")), "alpha");
+    const QString elsewhere = At(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+
+    WorkingDirectory workingDirectory(_dir.path());
+    HeldGlobalPool pool;
+    QCoro::Task<void> task =
+        FileUtils::CopyFilesTo({QStringLiteral("src/a.txt")}, QStringLiteral("out"));
+    workingDirectory.Change(elsewhere); // before the background copy has begun
+    pool.Release();
+
+    EXPECT_EQ(WaitForFailure(std::move(task)), nullptr);
+    EXPECT_EQ(ReadFile(At(QStringLiteral("out/a.txt"))), QByteArray("alpha"));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/out")));
 }
 
 } // namespace

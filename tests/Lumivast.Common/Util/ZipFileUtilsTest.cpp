@@ -1,6 +1,7 @@
 #include "Lumivast.Common/Util/ZipFileUtils.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
+#include "tests/Lumivast.Common/Util/BackgroundWorkFixtures.h"
 #include "tests/support/AsyncTest.h"
 
 #include <QCoroTask>
@@ -19,6 +20,8 @@ using Lumivast::Common::Util::ZipFileUtils;
 namespace Sys = Lumivast::Common::System;
 using Lumivast::Testing::Holds;
 using Lumivast::Testing::WaitForFailure;
+using Lumivast::Common::Util::Testing::HeldGlobalPool;
+using Lumivast::Common::Util::Testing::WorkingDirectory;
 
 namespace {
 
@@ -69,6 +72,8 @@ QMap<QString, ArchiveEntry> ReadArchive(const QString& path)
 class ZipFileUtilsTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_TRUE(_dir.isValid()) << _dir.errorString().toStdString(); }
+
     QString At(const QString& relative) const { return _dir.filePath(relative); }
 
     QTemporaryDir _dir;
@@ -139,6 +144,24 @@ TEST_F(ZipFileUtilsTest, FailuresReachTheTask)
                  Sys::ArgumentNullException);
     EXPECT_THROW((void)ZipFileUtils::CreateFromDirectory(folder, QString()),
                  Sys::ArgumentNullException);
+}
+
+TEST_F(ZipFileUtilsTest, RelativePathsAreResolvedWhenCalled)
+{
+    WriteFile(At(QStringLiteral("data/a.txt")), "a");
+    const QString elsewhere = At(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+
+    WorkingDirectory workingDirectory(_dir.path());
+    HeldGlobalPool pool;
+    QCoro::Task<void> task =
+        ZipFileUtils::CreateFromDirectory(QStringLiteral("data"), QStringLiteral("out.zip"));
+    workingDirectory.Change(elsewhere); // before the background work has begun
+    pool.Release();
+
+    EXPECT_EQ(WaitForFailure(std::move(task)), nullptr);
+    EXPECT_EQ(ReadArchive(At(QStringLiteral("out.zip"))).keys(), QStringList{QStringLiteral("a.txt")});
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/out.zip")));
 }
 
 } // namespace
