@@ -8,6 +8,7 @@
 
 #include "../TestRecords.h"
 #include "SchemaTestModels.h"
+#include "tests/Lumivast.Common/Debugging/LogCapture.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
 
@@ -133,6 +134,22 @@ TEST_F(SchemaManagerTest, UpdateDecidesByTheStoredVersion)
         EXPECT_EQ(StoredVersion(), c.versionAfter);
         EXPECT_EQ(Count(QStringLiteral("table"), QStringLiteral("customers")), 1);
     }
+}
+
+TEST_F(SchemaManagerTest, StampingDownIsLoggedAsAWarning)
+{
+    Debugging::Testing::LogCapture log;
+    auto warnings = [&log] {
+        int count = 0;
+        for (const auto& entry : log.Entries())
+            count += entry.Severity == Debugging::Severity::Warning ? 1 : 0;
+        return count;
+    };
+    Store(5);
+    WaitFor(MakeManager(3)->Update(Async));
+    EXPECT_EQ(warnings(), 1);
+    WaitFor(MakeManager(3)->Update(Async)); // equal now: nothing to say
+    EXPECT_EQ(warnings(), 1);
 }
 
 TEST_F(SchemaManagerTest, TargetZeroCreatesOnEveryUpdate)
