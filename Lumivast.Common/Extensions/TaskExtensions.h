@@ -67,7 +67,8 @@ public:
 
     //! Makes the task with `start` and watches it. On a thread without a running event loop the
     //! call is posted to the application's thread and made there; returns at once. A throw from
-    //! `start` is logged like a failure of the task.
+    //! `start` is logged like a failure of the task. `start` is kept until its task has ended, so
+    //! a coroutine lambda may use its captures throughout.
     template <detail::TaskFactory Factory>
     static void FireAndForget(Factory&& start,
                               const std::source_location& location = std::source_location::current())
@@ -95,8 +96,12 @@ public:
     [[nodiscard]] static bool CurrentThreadRunsEvents();
 
 private:
+    // `keepAlive` lives as long as the watcher: a factory that is a coroutine lambda keeps its
+    // captures until the task it made has ended.
     template <typename T>
-    static QCoro::Task<void> WatchAsync(QCoro::Task<T> task, System::CallerInfo site)
+    static QCoro::Task<void>
+    WatchAsync(QCoro::Task<T> task, System::CallerInfo site,
+               [[maybe_unused]] std::shared_ptr<const void> keepAlive)
     {
         try {
             co_await task;
@@ -106,11 +111,12 @@ private:
     }
 
     template <typename T>
-    static void Watch(QCoro::Task<T>&& task, System::CallerInfo site)
+    static void Watch(QCoro::Task<T>&& task, System::CallerInfo site,
+                      std::shared_ptr<const void> keepAlive = nullptr)
     {
         // The watcher runs up to its first await at once; dropping its task leaves it running,
         // and it frees itself when the watched task has ended.
-        (void)WatchAsync(std::move(task), std::move(site));
+        (void)WatchAsync(std::move(task), std::move(site), std::move(keepAlive));
     }
 
     template <typename Factory>
@@ -120,7 +126,7 @@ private:
         auto run = [shared, site]() mutable {
             std::exception_ptr failure;
             try {
-                Watch(std::invoke(*shared), site);
+                Watch(std::invoke(*shared), site, shared);
                 return;
             } catch (...) {
                 failure = std::current_exception();

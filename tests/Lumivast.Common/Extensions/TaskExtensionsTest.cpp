@@ -171,6 +171,35 @@ TEST(FireAndForget, FromAPoolThreadAStartedTaskThatFailsIsLoggedThere)
     EXPECT_TRUE(entries[0].Message.startsWith(QStringLiteral("Task called at Writer#Write@3 failed: ")));
 }
 
+// A factory that is a coroutine lambda reads its captures after its first suspension: they must
+// still be there, wherever the factory was handed over.
+TEST(FireAndForget, ACoroutineFactoryKeepsItsCapturesUntilItsTaskHasEnded)
+{
+    LogCapture capture;
+    const auto start = [](std::atomic<int>* seen) {
+        TaskExtensions::FireAndForget(
+            [value = std::make_shared<int>(42), seen]() -> QCoro::Task<void> {
+                co_await QCoro::sleepFor(1ms);
+                seen->store(*value);
+                throw System::InvalidOperationException(QString::number(*value));
+            },
+            QStringLiteral("Run"), 1, QStringLiteral("Job"));
+    };
+    std::atomic<int> onApplicationThread{0};
+    std::atomic<int> fromPoolThread{0};
+    start(&onApplicationThread);
+    QThreadPool::globalInstance()->start([&] { start(&fromPoolThread); });
+
+    ASSERT_TRUE(WaitUntil([&] { return capture.Entries().size() == 2; }));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(onApplicationThread.load(), 42);
+    EXPECT_EQ(fromPoolThread.load(), 42);
+    for (const auto& entry : capture.Entries()) {
+        EXPECT_EQ(entry.Message, QStringLiteral("Task called at Job#Run@1 failed: "
+                                                "System.InvalidOperationException: 42"));
+    }
+}
+
 TEST(FireAndForget, AThrowingFactoryIsLoggedAndNeverReachesTheCaller)
 {
     LogCapture capture;

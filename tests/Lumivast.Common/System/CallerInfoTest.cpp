@@ -51,6 +51,19 @@ struct Probe
     {
         co_return MemberName(std::source_location::current());
     }
+    QString fromCoroutineLambda()
+    {
+        auto body = []() -> QCoro::Task<QString> {
+            co_await std::suspend_never{};
+            co_return MemberName(std::source_location::current());
+        };
+        return QCoro::waitFor(body());
+    }
+    template <typename T>
+    QString fromTemplateLambda(T)
+    {
+        return [](auto) { return MemberName(std::source_location::current()); }(0);
+    }
 };
 
 TEST(MemberName, ReportsTheEnclosingMemberOfRealLambdasAndCoroutines)
@@ -58,6 +71,8 @@ TEST(MemberName, ReportsTheEnclosingMemberOfRealLambdasAndCoroutines)
     Probe probe;
     EXPECT_EQ(probe.fromLambda(), QStringLiteral("fromLambda"));
     EXPECT_EQ(QCoro::waitFor(probe.fromCoroutine()), QStringLiteral("fromCoroutine"));
+    EXPECT_EQ(probe.fromCoroutineLambda(), QStringLiteral("fromCoroutineLambda"));
+    EXPECT_EQ(probe.fromTemplateLambda(1), QStringLiteral("fromTemplateLambda"));
 }
 
 } // namespace
