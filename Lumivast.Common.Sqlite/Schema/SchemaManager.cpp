@@ -33,6 +33,20 @@ QString ClassName(const T& object)
     return System::FullTypeName(typeid(object));
 }
 
+// Awaits one schema step and raises its failure as a MigrationException with `failureText`.
+template <typename T>
+QCoro::Task<> AsMigrationStep(QCoro::Task<T> step, QString failureText)
+{
+    std::exception_ptr failure;
+    try {
+        (void)co_await std::move(step);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        throw MigrationException(failureText, failure);
+}
+
 } // namespace
 
 SchemaManager::SchemaManager(std::shared_ptr<ModelTypeList> modelTypes, std::shared_ptr<ViewList> views,
@@ -172,15 +186,9 @@ QCoro::Task<> SchemaManager::CreateViews(Connection connection)
     const ViewList views = *_views;
     for (const std::shared_ptr<Views::ISqliteView>& view : views) {
         Logger::Debug(QStringLiteral("Creating view for type %1...").arg(ClassName(*view)));
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<> create = view->Create(connection);
-            co_await std::move(create);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            throw MigrationException(QStringLiteral("Unable to create view for type %1").arg(ClassName(*view)), failure);
+        QCoro::Task<> step = AsMigrationStep(
+            view->Create(connection), QStringLiteral("Unable to create view for type %1").arg(ClassName(*view)));
+        co_await std::move(step);
     }
 }
 
@@ -190,16 +198,9 @@ QCoro::Task<> SchemaManager::SetupScripts(Connection connection)
         co_return;
     const ScriptList scripts = *_creationScripts;
     for (const std::shared_ptr<ISqlScript>& script : scripts) {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<> setup = script->Setup(connection);
-            co_await std::move(setup);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            throw MigrationException(QStringLiteral("Unable to setup script for type %1").arg(ClassName(*script)),
-                                     failure);
+        QCoro::Task<> step = AsMigrationStep(
+            script->Setup(connection), QStringLiteral("Unable to setup script for type %1").arg(ClassName(*script)));
+        co_await std::move(step);
     }
 }
 
@@ -207,15 +208,9 @@ QCoro::Task<> SchemaManager::DropTablesForTypes(Connection connection)
 {
     const ModelTypeList types = *_modelTypes;
     for (const Database::RecordType& type : types) {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<int> drop = connection->DropTableAsync(type);
-            (void)co_await std::move(drop);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            throw MigrationException(QStringLiteral("Unable to drop table for type ") + type.FullName(), failure);
+        QCoro::Task<> step = AsMigrationStep(connection->DropTableAsync(type),
+                                             QStringLiteral("Unable to drop table for type ") + type.FullName());
+        co_await std::move(step);
     }
 }
 
@@ -225,15 +220,9 @@ QCoro::Task<> SchemaManager::DropViews(Connection connection)
         co_return;
     const ViewList views = *_views;
     for (const std::shared_ptr<Views::ISqliteView>& view : views) {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<> drop = view->Drop(connection);
-            co_await std::move(drop);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            throw MigrationException(QStringLiteral("Unable to drop view for type %1").arg(ClassName(*view)), failure);
+        QCoro::Task<> step = AsMigrationStep(
+            view->Drop(connection), QStringLiteral("Unable to drop view for type %1").arg(ClassName(*view)));
+        co_await std::move(step);
     }
 }
 
@@ -243,16 +232,10 @@ QCoro::Task<> SchemaManager::TeardownScripts(Connection connection)
         co_return;
     const ScriptList scripts = *_creationScripts;
     for (const std::shared_ptr<ISqlScript>& script : scripts) {
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<> teardown = script->Teardown(connection);
-            co_await std::move(teardown);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            throw MigrationException(QStringLiteral("Unable to teardown script for type %1").arg(ClassName(*script)),
-                                     failure);
+        QCoro::Task<> step = AsMigrationStep(
+            script->Teardown(connection),
+            QStringLiteral("Unable to teardown script for type %1").arg(ClassName(*script)));
+        co_await std::move(step);
     }
 }
 
