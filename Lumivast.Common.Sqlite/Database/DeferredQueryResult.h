@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Lumivast.Common.Sqlite/Database/detail/DeferredRows.h"
+#include "Lumivast.Common/Linq/PullIterator.h"
 
-#include <cstddef>
-#include <iterator>
 #include <memory>
-#include <optional>
 
 namespace Lumivast::Common::Sqlite::Database {
 
@@ -16,39 +14,7 @@ template <typename T>
 class DeferredQueryResult
 {
 public:
-    class iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = std::shared_ptr<T>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const value_type*;
-        using reference = const value_type&;
-
-        iterator() = default;
-        explicit iterator(DeferredQueryResult* owner) : _owner(owner) { Advance(); }
-
-        reference operator*() const { return _current; }
-        pointer operator->() const { return &_current; }
-        iterator& operator++()
-        {
-            Advance();
-            return *this;
-        }
-        void operator++(int) { Advance(); }
-        bool operator==(const iterator& other) const noexcept { return _owner == other._owner; }
-
-    private:
-        void Advance()
-        {
-            _current = std::static_pointer_cast<T>(_owner->_rows.Next());
-            if (!_current)
-                _owner = nullptr;
-        }
-
-        DeferredQueryResult* _owner = nullptr;
-        value_type _current;
-    };
+    using iterator = Common::Linq::PullIterator<DeferredQueryResult, std::shared_ptr<T>>;
 
     DeferredQueryResult(SQLiteConnection& connection, std::shared_ptr<const TableMapping> map,
                         QString sql, std::vector<SqlValue> args)
@@ -61,6 +27,14 @@ public:
     [[nodiscard]] iterator end() { return iterator(); }
 
 private:
+    friend iterator;
+
+    bool Next(std::shared_ptr<T>& current)
+    {
+        current = std::static_pointer_cast<T>(_rows.Next());
+        return current != nullptr;
+    }
+
     detail::DeferredRows _rows;
 };
 

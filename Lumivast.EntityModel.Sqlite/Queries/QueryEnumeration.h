@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Lumivast.Common.Sqlite/Database/DeferredQueryResult.h"
+#include "Lumivast.Common/Linq/PullIterator.h"
 
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,38 +19,7 @@ template <typename T>
 class QueryEnumeration
 {
 public:
-    class iterator
-    {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = std::shared_ptr<T>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const value_type*;
-        using reference = const value_type&;
-
-        iterator() = default;
-        explicit iterator(QueryEnumeration* owner) : _owner(owner) { Advance(); }
-
-        reference operator*() const { return _current; }
-        pointer operator->() const { return &_current; }
-        iterator& operator++()
-        {
-            Advance();
-            return *this;
-        }
-        void operator++(int) { Advance(); }
-        bool operator==(const iterator& other) const noexcept { return _owner == other._owner; }
-
-    private:
-        void Advance()
-        {
-            if (!_owner->Next(_current))
-                _owner = nullptr;
-        }
-
-        QueryEnumeration* _owner = nullptr;
-        value_type _current;
-    };
+    using iterator = Common::Linq::PullIterator<QueryEnumeration, std::shared_ptr<T>>;
 
     explicit QueryEnumeration(std::vector<std::shared_ptr<T>> rows) : _rows(std::move(rows)) {}
     explicit QueryEnumeration(Common::Sqlite::Database::DeferredQueryResult<T> rows) : _deferred(std::move(rows)) {}
@@ -64,6 +33,8 @@ public:
     [[nodiscard]] iterator end() { return iterator(); }
 
 private:
+    friend iterator;
+
     bool Next(std::shared_ptr<T>& current)
     {
         if (!_deferred) {
