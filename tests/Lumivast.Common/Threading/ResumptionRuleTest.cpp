@@ -33,8 +33,10 @@ enum class Ending { Refused, Acquired, Elapsed, Other };
 QCoro::Task<void> WaitForLock(AsyncLock& lock, std::shared_ptr<std::promise<Ending>> ending)
 {
     try {
-        auto releaser = co_await lock.LockAsync();
-        ending->set_value(Ending::Acquired);
+        {
+            auto releaser = co_await lock.LockAsync();
+        }
+        ending->set_value(Ending::Acquired); // after the lock is given back
     } catch (const InvalidOperationException&) {
         ending->set_value(Ending::Refused);
     } catch (...) {
