@@ -1,6 +1,7 @@
 #include "tools/ReferenceServer/Server.h"
 
 #include "tools/ReferenceServer/EntityTable.h"
+#include "tools/ReferenceServer/GzipEncoder.h"
 #include "tools/ReferenceServer/JsonWriter.h"
 
 #include <httplib.h>
@@ -366,6 +367,16 @@ void Server::Impl::Dispatch(const httplib::Request& request, httplib::Response& 
     }
 
     response.status = reply.Status;
+    if (reply.ContentType == "application/json") {
+        // Compressed here rather than by the HTTP library, at the fastest level; the library
+        // leaves a type with a charset alone.
+        reply.ContentType = "application/json; charset=utf-8";
+        response.set_header("Vary", "Accept-Encoding");
+        if (reply.Body.size() >= 1024 && GzipEncoder::IsAccepted(request.get_header_value("Accept-Encoding"))) {
+            reply.Body = GzipEncoder::Compress(reply.Body);
+            response.set_header("Content-Encoding", "gzip");
+        }
+    }
     if (fault && fault->Kind == FaultKind::DropConnection) {
         // The headers promise the whole body; half of it is sent, then the connection is closed.
         auto body = std::make_shared<std::string>(std::move(reply.Body));
@@ -618,6 +629,7 @@ void Server::Start()
     http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     // Short idle keep-alive: Stop waits for idle connections to time out.
     http.set_keep_alive_timeout(1);
+    http.set_keep_alive_max_count(1000);
     const auto dispatch = [&impl](const httplib::Request& request, httplib::Response& response) {
         impl.Dispatch(request, response);
     };
