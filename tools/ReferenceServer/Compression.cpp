@@ -1,4 +1,4 @@
-#include "tools/ReferenceServer/GzipEncoder.h"
+#include "tools/ReferenceServer/Compression.h"
 
 #include <zlib.h>
 
@@ -28,11 +28,10 @@ bool EqualsIgnoringCase(std::string_view left, std::string_view right)
 
 } // namespace
 
-std::string GzipEncoder::Compress(std::string_view bytes)
+std::string Compression::Deflate(std::string_view bytes, int level, int windowBits)
 {
     z_stream stream{};
-    // 15 window bits plus 16: a gzip header and trailer around the deflate data.
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2 failed");
     std::string out(deflateBound(&stream, uLong(bytes.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -47,7 +46,13 @@ std::string GzipEncoder::Compress(std::string_view bytes)
     return out;
 }
 
-bool GzipEncoder::IsAccepted(std::string_view acceptEncoding)
+std::string Compression::Gzip(std::string_view bytes)
+{
+    // 15 window bits plus 16: a gzip header and trailer around the deflate data.
+    return Deflate(bytes, 1, 15 + 16);
+}
+
+bool Compression::AcceptsGzip(std::string_view acceptEncoding)
 {
     while (!acceptEncoding.empty()) {
         const auto comma = acceptEncoding.find(',');
