@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
 
-namespace Lumivast::EntityModel::Synchronization::Models::Database::User {
-class User;
-}
+#include <memory>
 
 namespace Ostrel_ServiceApp::Core::Shared::Events {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumivast.Framework/Events/EventAggregator.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QVariantMap>
@@ -8,9 +10,6 @@
 
 namespace Lumivast::EntityModel::Synchronization::Services::User {
 class IUserService;
-}
-namespace Lumivast::Framework::Events {
-class EventAggregator;
 }
 namespace Ostrel_ServiceApp::Core::Shared::Navigation {
 class INavigator;
