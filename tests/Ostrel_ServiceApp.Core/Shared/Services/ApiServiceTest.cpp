@@ -10,6 +10,7 @@
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tools/ReferenceServer/Server.h"
 
 #include <boost/describe.hpp>
 #include <gtest/gtest.h>
@@ -39,6 +40,12 @@ struct TokenReply
 };
 BOOST_DESCRIBE_STRUCT(TokenReply, (), (AccessToken, ExpiresIn))
 
+struct RequiresName
+{
+    QString Name;
+};
+BOOST_DESCRIBE_STRUCT(RequiresName, (), (Name))
+
 } // namespace ApiServiceTestRecords
 
 template <>
@@ -49,54 +56,55 @@ struct Lumivast::Common::Serializing::Json::JsonTraits<ApiServiceTestRecords::To
     };
 };
 
+template <>
+struct Lumivast::Common::Serializing::Json::JsonTraits<ApiServiceTestRecords::RequiresName>
+{
+    static constexpr JsonMemberTraits Members[] = {
+        {.Member = "Name", .Required = JsonRequired::Always},
+    };
+};
+
 using ApiServiceTestRecords::Credentials;
+using ApiServiceTestRecords::RequiresName;
 using ApiServiceTestRecords::TokenReply;
 
 namespace {
 
-// A master-data server whose base address answers with the status the test sets.
+// The shared client as the engine's provider makes it: base address and headers of its own.
+std::shared_ptr<HttpClient> SharedClient(const QString& baseUrl)
+{
+    auto client = std::make_shared<HttpClient>(std::make_shared<QtClientHandler>());
+    client->SetBaseAddress(QUrl(baseUrl));
+    client->DefaultRequestHeaders().Add(QStringLiteral("LV-ClientType"), QStringLiteral("app"));
+    client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer shared-token"));
+    return client;
+}
+
+// The reference master-data server on loopback, with one user; the configuration points at it.
 class ApiServiceTest : public ::testing::Test
 {
 protected:
-    std::atomic<int> rootStatus{200};
-    LocalHttpServer server{[this](LocalHttpServer& local) {
-        local.Server().Get("/", [this](const httplib::Request&, httplib::Response& response) {
-            response.status = rootStatus.load();
-            if (response.status == 301 || response.status == 302)
-                response.set_header("Location", "/moved");
-        });
-        local.Server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 200;
-        });
-        local.Server().Post("/api/auth/login", [](const httplib::Request& request, httplib::Response& response) {
-            if (request.body.find("\"password\":\"geheim\"") == std::string::npos) {
-                response.status = 401;
-                response.set_content("{\"message\":\"Unauthorized\"}", "application/json");
-                return;
-            }
-            response.set_content("{\"access_token\":\"token-1\",\"expires_in\":3600}", "application/json");
-        });
-        local.Server().Post("/api/broken", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("{\"expires_in\":3600}", "application/json");
-        });
-    }};
+    ReferenceServer::Server server;
 
-    void SetUp() override { Configuration::ServerUrlOverride::Set(server.BaseUrl()); }
-    void TearDown() override { Configuration::ServerUrlOverride::Set(std::nullopt); }
-
-    // The shared client as the engine's provider makes it: base address and headers of its own.
-    static std::shared_ptr<HttpClient> SharedClient(const QString& baseUrl)
+    void SetUp() override
     {
-        auto client = std::make_shared<HttpClient>(std::make_shared<QtClientHandler>());
-        client->SetBaseAddress(QUrl(baseUrl));
-        client->DefaultRequestHeaders().Add(QStringLiteral("LV-ClientType"), QStringLiteral("app"));
-        client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer shared-token"));
-        return client;
+        server.Start();
+        server.AddUser({QStringLiteral("tech@ostrel.invalid"), QStringLiteral("geheim"), {}});
+        Configuration::ServerUrlOverride::Set(server.BaseUrl());
     }
+    void TearDown() override { Configuration::ServerUrlOverride::Set(std::nullopt); }
 
     Services::ApiService Service()
     {
         return Services::ApiService(std::make_shared<Configuration::QAConfig>(), SharedClient(server.BaseUrl()));
+    }
+    // The base address answers with this status from now on.
+    void RootAnswers(int status)
+    {
+        server.Faults().Clear();
+        if (status != 200)
+            server.Faults().Add({.Kind = ReferenceServer::FaultKind::Status, .Path = QStringLiteral(""),
+                                 .Method = QStringLiteral("GET"), .Times = 0, .Status = status});
     }
 };
 
@@ -107,15 +115,37 @@ TEST_F(ApiServiceTest, TheServerIsReachableOnlyWhenItsBaseAddressAnswers200Or301
     Services::ApiService service = Service();
     const std::pair<int, bool> cases[] = {{200, true}, {301, true}, {302, false}, {404, false}, {500, false}, {503, false}};
     for (const auto& [status, reachable] : cases) {
-        server.ClearRequests();
-        rootStatus = status;
+        server.ClearRequestLog();
+        RootAnswers(status);
         EXPECT_EQ(WaitFor(service.IsApiReachable()), reachable) << status;
-        // Redirects are seen as they are: "/moved" is never asked for.
-        const auto requests = server.Requests();
+        // Through the shared client, with its headers.
+        const auto requests = server.RequestLog();
         ASSERT_EQ(requests.size(), 1u) << status;
-        EXPECT_EQ(requests[0].Path, "/");
-        EXPECT_EQ(requests[0].Header("LV-ClientType"), "app");
+        EXPECT_EQ(requests[0].Path, QStringLiteral("/"));
+        EXPECT_EQ(requests[0].Header(QStringLiteral("LV-ClientType")), QStringLiteral("app"));
     }
+}
+
+TEST(ApiServiceRedirectTest, ARedirectOfTheBaseAddressIsSeenAsItIsNeverFollowed)
+{
+    std::atomic<int> status{301};
+    const LocalHttpServer local([&status](LocalHttpServer& server) {
+        server.Server().Get("/", [&status](const httplib::Request&, httplib::Response& response) {
+            response.status = status.load();
+            response.set_header("Location", "/moved");
+        });
+        server.Server().Get("/moved", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
+    });
+    Configuration::ServerUrlOverride::Set(local.BaseUrl());
+    Services::ApiService service(std::make_shared<Configuration::QAConfig>(), SharedClient(local.BaseUrl()));
+    EXPECT_TRUE(WaitFor(service.IsApiReachable()));
+    status = 302;
+    EXPECT_FALSE(WaitFor(service.IsApiReachable()));
+    Configuration::ServerUrlOverride::Set(std::nullopt);
+    const auto requests = local.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests)
+        EXPECT_EQ(request.Path, "/");
 }
 
 TEST_F(ApiServiceTest, ARefusedConnectionOrAnUnknownHostIsUnreachable)
@@ -140,22 +170,22 @@ TEST_F(ApiServiceTest, SignInRequestsGoThroughAFreshClientWithoutTheSharedHeader
     Services::ApiService service = Service();
     const TokenReply reply = WaitFor(service.RequestApi<TokenReply>(
         QStringLiteral("api/auth/login"), Credentials{QStringLiteral("tech@ostrel.invalid"), QStringLiteral("geheim")}));
-    EXPECT_EQ(reply.AccessToken, QStringLiteral("token-1"));
-    EXPECT_EQ(reply.ExpiresIn, 3600);
+    EXPECT_FALSE(reply.AccessToken.isEmpty());
+    EXPECT_GT(reply.ExpiresIn, 0);
     (void)WaitFor(service.RequestApi<TokenReply>(
         QStringLiteral("api/auth/login"), Credentials{QStringLiteral("tech@ostrel.invalid"), QStringLiteral("geheim")}));
 
-    const auto requests = server.Requests();
+    const auto requests = server.RequestLog();
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& request : requests) {
-        EXPECT_EQ(request.Method, "POST");
-        EXPECT_EQ(request.Path, "/api/auth/login");
-        EXPECT_EQ(request.Body, R"({"email":"tech@ostrel.invalid","password":"geheim"})");
-        EXPECT_FALSE(request.HasHeader("Authorization"));
-        EXPECT_FALSE(request.HasHeader("LV-ClientType"));
-        EXPECT_FALSE(request.HasHeader("LV-Version"));
-        EXPECT_EQ(request.Header("Accept-Encoding"), "identity");
-        EXPECT_EQ(request.Header("Content-Type").rfind("application/json", 0), 0u) << request.Header("Content-Type");
+        EXPECT_EQ(request.Method, QStringLiteral("POST"));
+        EXPECT_EQ(request.Path, QStringLiteral("/api/auth/login"));
+        EXPECT_EQ(request.Status, 200);
+        EXPECT_FALSE(request.HasHeader(QStringLiteral("Authorization")));
+        EXPECT_FALSE(request.HasHeader(QStringLiteral("LV-ClientType")));
+        EXPECT_FALSE(request.HasHeader(QStringLiteral("LV-Version")));
+        EXPECT_EQ(request.Header(QStringLiteral("Accept-Encoding")), QStringLiteral("identity"));
+        EXPECT_TRUE(request.Header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")));
     }
 
     // Each request has a client of its own, with the platform's time-out and no base address.
@@ -197,7 +227,15 @@ TEST_F(ApiServiceTest, RequestFailuresReachTheCaller)
     } catch (const Lumivast::Common::Net::Http::ApiException& e) {
         EXPECT_EQ(e.Response()->StatusCode, 401);
     }
-    EXPECT_THROW((void)WaitFor(service.RequestApi<TokenReply>(QStringLiteral("api/broken"), Credentials{})),
+    // A reply without a property the record requires, and one that is no JSON.
+    EXPECT_THROW((void)WaitFor(service.RequestApi<RequiresName>(
+                     QStringLiteral("api/auth/login"),
+                     Credentials{QStringLiteral("tech@ostrel.invalid"), QStringLiteral("geheim")})),
+                 Lumivast::Common::System::FormatException);
+    server.Faults().Add({.Kind = ReferenceServer::FaultKind::MalformedJson, .Path = QStringLiteral("api/auth/login")});
+    EXPECT_THROW((void)WaitFor(service.RequestApi<TokenReply>(
+                     QStringLiteral("api/auth/login"),
+                     Credentials{QStringLiteral("tech@ostrel.invalid"), QStringLiteral("geheim")})),
                  Lumivast::Common::System::FormatException);
 
     Configuration::ServerUrlOverride::Set(std::nullopt);
