@@ -13,16 +13,26 @@ using Lumivast::Common::System::ArgumentNullException;
 
 const Lumivast::Common::System::TimeSpan ApiService::RequestTimeout = HttpClient::DefaultTimeout;
 
+namespace {
+
+HttpClientPtr SharedClientOf(
+    const Lumivast::EntityModel::Synchronization::Services::ClientProvider::IHttpClientProviderPtr& provider)
+{
+    if (!provider)
+        throw ArgumentNullException(QStringLiteral("httpClientProvider"));
+    return provider->HttpClient();
+}
+
+} // namespace
+
 ApiService::ApiService(
     Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr configuration,
-    HttpClientPtr sharedClient)
+    const Lumivast::EntityModel::Synchronization::Services::ClientProvider::IHttpClientProviderPtr& httpClientProvider)
     : _configuration(std::move(configuration))
-    , _httpClient(std::move(sharedClient))
+    , _httpClient(SharedClientOf(httpClientProvider))
 {
     if (!_configuration)
         throw ArgumentNullException(QStringLiteral("configuration"));
-    if (!_httpClient)
-        throw ArgumentNullException(QStringLiteral("httpClientProvider"));
 }
 
 QCoro::Task<bool> ApiService::IsApiReachable()

@@ -3,6 +3,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/IApiService.h"
 
 #include "Lumivast.Common/Net/Http/HttpClient.h"
+#include "Lumivast.EntityModel.Synchronization/Services/ClientProvider/IHttpClientProvider.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Configuration/IAppConfiguration.h"
 
 namespace Ostrel_ServiceApp::Core::Shared::Services {
@@ -18,9 +19,11 @@ public:
     //! The time-out of a fresh request client.
     static const Lumivast::Common::System::TimeSpan RequestTimeout;
 
-    //! Throws ArgumentNullException for a null argument.
+    //! Takes the provider's shared client at once. Throws ArgumentNullException for a null
+    //! argument; a provider that cannot build its client fails here with its error.
     ApiService(Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr configuration,
-               Lumivast::Common::Net::Http::HttpClientPtr sharedClient);
+               const Lumivast::EntityModel::Synchronization::Services::ClientProvider::IHttpClientProviderPtr&
+                   httpClientProvider);
 
     [[nodiscard]] QCoro::Task<bool> IsApiReachable() override;
     [[nodiscard]] QString RequestUri(const QString& apiName) const override;

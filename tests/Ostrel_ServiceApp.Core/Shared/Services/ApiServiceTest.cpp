@@ -7,7 +7,13 @@
 #include "Lumivast.Common/Net/Http/HttpRequestException.h"
 #include "Lumivast.Common/Net/Http/QtClientHandler.h"
 #include "Lumivast.Common/Serializing/Json/JsonTraits.h"
+#include "Lumivast.Common/System/ArgumentException.h"
 #include "Lumivast.Common/System/Exceptions.h"
+#include "Lumivast.EntityModel.Synchronization/HttpTools/RefreshStrategies/RefreshTokenRefreshStrategy.h"
+#include "Lumivast.EntityModel.Synchronization/HttpTools/RefreshingDelegatingDataProvider.h"
+#include "Lumivast.EntityModel.Synchronization/HttpTools/RefreshingDelegatingHandler.h"
+#include "Lumivast.EntityModel.Synchronization/Services/ClientProvider/HttpClientProvider.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Settings/AppVersionService.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tools/ReferenceServer/Server.h"
@@ -19,8 +25,6 @@
 #include <memory>
 
 using namespace Ostrel_ServiceApp::Core::Shared;
-using Lumivast::Common::Net::Http::HttpClient;
-using Lumivast::Common::Net::Http::QtClientHandler;
 using Lumivast::Testing::LocalHttpServer;
 using Lumivast::Testing::WaitFor;
 
@@ -70,14 +74,28 @@ using ApiServiceTestRecords::TokenReply;
 
 namespace {
 
-// The shared client as the engine's provider makes it: base address and headers of its own.
-std::shared_ptr<HttpClient> SharedClient(const QString& baseUrl)
+namespace Engine = Lumivast::EntityModel::Synchronization;
+
+// The engine's provider of the shared client over the configuration: base address, the
+// application headers and the token handler.
+Engine::Services::ClientProvider::IHttpClientProviderPtr EngineProvider(
+    const Engine::Services::Configuration::IAppConfigurationPtr& configuration)
 {
-    auto client = std::make_shared<HttpClient>(std::make_shared<QtClientHandler>());
-    client->SetBaseAddress(QUrl(baseUrl));
-    client->DefaultRequestHeaders().Add(QStringLiteral("LV-ClientType"), QStringLiteral("app"));
-    client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer shared-token"));
-    return client;
+    auto strategy = Engine::HttpTools::RefreshStrategies::RefreshTokenRefreshStrategy::Default();
+    auto dataProvider = std::make_shared<Engine::HttpTools::RefreshingDelegatingDataProvider>(configuration, strategy);
+    auto handler = std::make_shared<Engine::HttpTools::RefreshingDelegatingHandler>(dataProvider);
+    return std::make_shared<Engine::Services::ClientProvider::HttpClientProvider>(
+        configuration, dataProvider, handler, std::make_shared<Engine::Services::Settings::AppVersionService>());
+}
+
+Services::ApiService ServiceFor(const Engine::Services::Configuration::IAppConfigurationPtr& configuration)
+{
+    return Services::ApiService(configuration, EngineProvider(configuration));
+}
+
+Services::ApiService QAService()
+{
+    return ServiceFor(std::make_shared<Configuration::QAConfig>());
 }
 
 // The reference master-data server on loopback, with one user; the configuration points at it.
@@ -94,10 +112,7 @@ protected:
     }
     void TearDown() override { Configuration::ServerUrlOverride::Set(std::nullopt); }
 
-    Services::ApiService Service()
-    {
-        return Services::ApiService(std::make_shared<Configuration::QAConfig>(), SharedClient(server.BaseUrl()));
-    }
+    static Services::ApiService Service() { return QAService(); }
     // The base address answers with this status from now on.
     void RootAnswers(int status)
     {
@@ -123,6 +138,7 @@ TEST_F(ApiServiceTest, TheServerIsReachableOnlyWhenItsBaseAddressAnswers200Or301
         ASSERT_EQ(requests.size(), 1u) << status;
         EXPECT_EQ(requests[0].Path, QStringLiteral("/"));
         EXPECT_EQ(requests[0].Header(QStringLiteral("LV-ClientType")), QStringLiteral("app"));
+        EXPECT_TRUE(requests[0].Header(QStringLiteral("LV-Version")).endsWith(QStringLiteral("-dev")));
     }
 }
 
@@ -137,7 +153,7 @@ TEST(ApiServiceRedirectTest, ARedirectOfTheBaseAddressIsSeenAsItIsNeverFollowed)
         server.Server().Get("/moved", [](const httplib::Request&, httplib::Response& response) { response.status = 200; });
     });
     Configuration::ServerUrlOverride::Set(local.BaseUrl());
-    Services::ApiService service(std::make_shared<Configuration::QAConfig>(), SharedClient(local.BaseUrl()));
+    Services::ApiService service = QAService();
     EXPECT_TRUE(WaitFor(service.IsApiReachable()));
     status = 302;
     EXPECT_FALSE(WaitFor(service.IsApiReachable()));
@@ -156,12 +172,11 @@ TEST_F(ApiServiceTest, ARefusedConnectionOrAnUnknownHostIsUnreachable)
         closedBase = closed.BaseUrl();
     }
     Configuration::ServerUrlOverride::Set(closedBase);
-    Services::ApiService refused(std::make_shared<Configuration::QAConfig>(), SharedClient(closedBase));
+    Services::ApiService refused = QAService();
     EXPECT_FALSE(WaitFor(refused.IsApiReachable()));
 
     Configuration::ServerUrlOverride::Set(std::nullopt);
-    Services::ApiService unknown(std::make_shared<Configuration::QAConfig>(),
-                                 SharedClient(QString::fromLatin1(Configuration::QAConfig::DefaultBaseUrl)));
+    Services::ApiService unknown = QAService();
     EXPECT_FALSE(WaitFor(unknown.IsApiReachable()));
 }
 
@@ -210,8 +225,8 @@ TEST_F(ApiServiceTest, TheAddressHasOneSeparatorWhateverTheBaseAddressEndsWith)
         QString _base;
     };
     const QString base = server.BaseUrl();
-    Services::ApiService withSlash(std::make_shared<NoSlashConfig>(base), SharedClient(base));
-    Services::ApiService withoutSlash(std::make_shared<NoSlashConfig>(base.chopped(1)), SharedClient(base));
+    Services::ApiService withSlash = ServiceFor(std::make_shared<NoSlashConfig>(base));
+    Services::ApiService withoutSlash = ServiceFor(std::make_shared<NoSlashConfig>(base.chopped(1)));
     EXPECT_EQ(withSlash.RequestUri(QStringLiteral("api/auth/login")), base + QStringLiteral("api/auth/login"));
     EXPECT_EQ(withoutSlash.RequestUri(QStringLiteral("api/auth/login")), base + QStringLiteral("api/auth/login"));
     EXPECT_EQ(withSlash.RequestUri(QStringLiteral("/api/auth/login")), base + QStringLiteral("api/auth/login"));
@@ -239,7 +254,10 @@ TEST_F(ApiServiceTest, RequestFailuresReachTheCaller)
                  Lumivast::Common::System::FormatException);
 
     Configuration::ServerUrlOverride::Set(std::nullopt);
-    Services::ApiService unknown(std::make_shared<Configuration::QAConfig>(), SharedClient(server.BaseUrl()));
+    Services::ApiService unknown = QAService();
     EXPECT_THROW((void)WaitFor(unknown.RequestApi<TokenReply>(QStringLiteral("api/auth/login"), Credentials{})),
                  Lumivast::Common::Net::Http::HttpRequestException);
+
+    EXPECT_THROW(Services::ApiService(std::make_shared<Configuration::QAConfig>(), nullptr),
+                 Lumivast::Common::System::ArgumentNullException);
 }
