@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lumivast.EntityModel.Synchronization/Services/User/IUserService.h"
 #include "Lumivast.Framework/Events/EventAggregator.h"
 
 #include <QMetaObject>
@@ -8,9 +9,6 @@
 
 #include <memory>
 
-namespace Lumivast::EntityModel::Synchronization::Services::User {
-class IUserService;
-}
 namespace Ostrel_ServiceApp::Core::Shared::Navigation {
 class INavigator;
 }
