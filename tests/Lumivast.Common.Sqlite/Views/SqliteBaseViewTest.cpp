@@ -19,9 +19,13 @@ namespace {
 class PeopleView : public Views::SqliteBaseView
 {
 public:
-    explicit PeopleView(bool tempView = false) : SqliteBaseView(tempView) {}
+    explicit PeopleView(bool tempView = false, QString name = QStringLiteral("people view"))
+        : SqliteBaseView(tempView)
+        , _name(std::move(name))
+    {
+    }
 
-    [[nodiscard]] QString Name() const override { return QStringLiteral("\"people view\""); }
+    [[nodiscard]] QString Name() const override { return _name; }
     [[nodiscard]] QCoro::Task<QString> Content(Connection connection) override
     {
         if (ReadOldView) {
@@ -34,6 +38,9 @@ public:
     QString Select = QStringLiteral("SELECT Name FROM people");
     bool ReadOldView = false;
     int OldRows = -1;
+
+private:
+    QString _name;
 };
 
 } // namespace
@@ -44,8 +51,8 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->Execute(QStringLiteral("create table people (Name varchar, Age integer)"));
-        Connection->Execute(QStringLiteral("insert into people values ('Ada', 36), ('Alan', 41)"));
+        Connection->Lock()->Execute(QStringLiteral("create table people (Name varchar, Age integer)"));
+        Connection->Lock()->Execute(QStringLiteral("insert into people values ('Ada', 36), ('Alan', 41)"));
     }
 
     int ViewCount(const std::shared_ptr<Database::SQLiteAsyncConnectionExt>& connection, const QString& master)
@@ -70,13 +77,26 @@ TEST_F(SqliteBaseViewTest, StatementsAsTheyAreSent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PeopleView view(c.temp);
-        StatementRecorder recorder(Connection->Handle());
+        StatementRecorder recorder(Connection->Lock()->Handle());
         WaitFor(view.Create(Async));
         WaitFor(view.Drop(Async));
         EXPECT_EQ(recorder.Statements(),
                   (std::vector<QString>{QStringLiteral("DROP VIEW IF EXISTS \"people view\";"), c.create,
                                         QStringLiteral("DROP VIEW IF EXISTS \"people view\";")}));
     }
+}
+
+// The name is an identifier, never SQL: quotes in it are doubled, and a name that reads like a
+// statement names a view.
+TEST_F(SqliteBaseViewTest, TheNameIsQuoted)
+{
+    const QString name = QStringLiteral("v\" AS SELECT 1; DROP TABLE people; --");
+    PeopleView view(false, name);
+    WaitFor(view.Create(Async));
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from sqlite_master where type = 'view' and name = ?"), {name})), 1);
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from people"))), 2);
+    WaitFor(view.Drop(Async));
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from sqlite_master where type = 'view'"))), 0);
 }
 
 TEST_F(SqliteBaseViewTest, CreateReplacesTheOlderDefinition)
