@@ -710,7 +710,8 @@ void Server::LoadSeed(const QJsonObject& seed)
     }
     for (const QJsonValue& entry : seed.value(QStringLiteral("blobs")).toArray()) {
         const QJsonObject blob = entry.toObject();
-        const auto bytes = QByteArray::fromBase64Encoding(blob.value(QStringLiteral("base64")).toString().toLatin1());
+        const auto bytes = QByteArray::fromBase64Encoding(blob.value(QStringLiteral("base64")).toString().toLatin1(),
+            QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             throw std::runtime_error("The seed blob " + blob.value(QStringLiteral("id")).toString().toStdString() + " is not valid base64");
         PutBlob(blob.value(QStringLiteral("id")).toString(), *bytes);
