@@ -30,6 +30,9 @@ public:
         QFile file(FilePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write " + name.toStdString());
+        // Written out first, so that closing the file does not touch its time again.
+        if (!file.flush())
+            throw std::runtime_error("cannot write " + name.toStdString());
         if (modified.isValid() && !file.setFileTime(modified, QFileDevice::FileModificationTime))
             throw std::runtime_error("cannot set the time of " + name.toStdString());
     }
