@@ -1,5 +1,5 @@
+#include "tests/Lumivast.EntityModel.Synchronization/HttpTools/ReferenceServerChain.h"
 #include "tests/support/AsyncTest.h"
-#include "tests/support/LocalBlobServer.h"
 #include "tests/support/TemporaryBlobFolder.h"
 
 #include "Lumivast.EntityModel.Synchronization/Services/BlobServices/Crc32BlobHashFunction.h"
@@ -23,7 +23,6 @@ namespace Lumivast::EntityModel::Synchronization::Services::BlobServices::Testin
 namespace {
 
 using Lumivast::Testing::Holds;
-using Lumivast::Testing::LocalBlobServer;
 using Lumivast::Testing::TemporaryBlobFolder;
 using Lumivast::Testing::WaitFor;
 using Lumivast::Testing::WaitForFailure;
@@ -61,14 +60,20 @@ struct RecordingProgress : ContentModel::Progress::IProgress<ContentModel::Progr
     std::vector<int> Steps;
 };
 
-class FileSystemSynchronizerTest : public ::testing::Test
+//! The synchronizer over the engine's client, signed in at the reference server.
+class FileSystemSynchronizerTest : public Synchronization::Testing::ReferenceServerChain
 {
 protected:
+    void SetUp() override
+    {
+        ReferenceServerChain::SetUp();
+        SignIn();
+    }
     std::shared_ptr<Synchronizer> Make(int concurrency = 2)
     {
         auto source = std::make_shared<BlobStorage::Sources::RemoteBlobSource<QUuid>>(
-            std::make_shared<BlobStorage::Remote::HttpRemoteLocation>(LocalBlobServer::MakeClient()),
-            [this](const BlobPtr& blob) { return server.Location(blob->GetId()); });
+            std::make_shared<BlobStorage::Remote::HttpRemoteLocation>(Chain->Provider->HttpClient()),
+            [this](const BlobPtr& blob) { return Server->Url(QStringLiteral("api/blobs/raw/") + blob->GetId().toString(QUuid::WithoutBraces)); });
         auto sink = std::make_shared<BlobStorage::Sinks::FileSystemBlobSink<QUuid>>(folder.Path(), 4096);
         return std::make_shared<Synchronizer>(folder.Path(), std::make_shared<Crc32BlobHashFunction>(),
                                               std::make_shared<BlobStorage::Transfer::BlobTransferer<QUuid>>(source, sink),
@@ -78,8 +83,27 @@ protected:
     std::shared_ptr<Photo> OnServer(const QByteArray& bytes)
     {
         auto photo = std::make_shared<Photo>(QUuid::createUuid(), Crc(bytes));
-        server.Put(photo->Name(), bytes);
+        Server->PutBlob(photo->Name(), bytes);
         return photo;
+    }
+    //! The blob downloads the server was asked for.
+    [[nodiscard]] std::size_t Downloads() const
+    {
+        std::size_t count = 0;
+        for (const auto& request : Server->RequestLog())
+            count += request.Method == QStringLiteral("GET") && request.RelativePath().startsWith(QStringLiteral("api/blobs/raw/"));
+        return count;
+    }
+    //! Every blob download waits that long before the server answers.
+    void DelayDownloads(std::chrono::milliseconds delay)
+    {
+        ReferenceServer::FaultRule rule;
+        rule.Kind = ReferenceServer::FaultKind::Delay;
+        rule.Path = QStringLiteral("api/blobs/raw/*");
+        rule.Method = QStringLiteral("GET");
+        rule.Times = 0;
+        rule.Delay = delay;
+        Server->Faults().Add(rule);
     }
     static std::vector<Common::System::Exception> Inner(const std::exception_ptr& failure)
     {
@@ -96,7 +120,6 @@ protected:
         return inner;
     }
 
-    LocalBlobServer server;
     TemporaryBlobFolder folder;
 };
 
@@ -110,14 +133,14 @@ TEST_F(FileSystemSynchronizerTest, DownloadsMissingAndOutdatedFilesInChunksAndLe
     }
     folder.WriteOld(photos[0]->Name(), "outdated");
     folder.WriteOld(photos[1]->Name(), QByteArray::number(1).repeated(1001));
-    server.DownloadDelayMs = 20;
+    DelayDownloads(std::chrono::milliseconds(20));
     auto progress = std::make_shared<RecordingProgress>();
 
     WaitFor(Make(2)->Run(Synchronizer::Parameter(toUpdate, toUpdate, 13), {}, progress));
 
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(folder.Read(photos[std::size_t(i)]->Name()), QByteArray::number(i).repeated(1000 + i)) << i;
-    EXPECT_EQ(server.Downloads().size(), 12u) << "the current file is not fetched again";
+    EXPECT_EQ(Downloads(), 12u) << "the current file is not fetched again";
     EXPECT_EQ(progress->Steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(folder.Files().size(), 13) << "no staging file is left in the folder";
     EXPECT_TRUE(QDir(QDir(folder.Path()).filePath(Synchronizer::StagingFolderName)).isEmpty());
@@ -125,11 +148,14 @@ TEST_F(FileSystemSynchronizerTest, DownloadsMissingAndOutdatedFilesInChunksAndLe
 
 TEST_F(FileSystemSynchronizerTest, ADownloadWithAWrongChecksumKeepsTheOldFileAndIsReported)
 {
-    const auto photo = std::make_shared<Photo>(QUuid::createUuid(), Crc("the real photo"));
-    server.Put(photo->Name(), "damaged on the way");
+    const auto photo = OnServer("the real photo");
     folder.WriteOld(photo->Name(), "the previous photo");
-    const auto missing = std::make_shared<Photo>(QUuid::createUuid(), Crc("never stored"));
-    server.Put(missing->Name(), "damaged too");
+    const auto missing = OnServer("never stored");
+    ReferenceServer::FaultRule damaged;
+    damaged.Kind = ReferenceServer::FaultKind::WrongBlobBytes;
+    damaged.Path = QStringLiteral("api/blobs/raw/*");
+    damaged.Times = 0;
+    Server->Faults().Add(damaged);
 
     const std::vector<BlobPtr> blobs = {photo, missing};
     const auto inner = Inner(WaitForFailure(Make()->Run(Synchronizer::Parameter(blobs, blobs, 2))));
@@ -137,7 +163,7 @@ TEST_F(FileSystemSynchronizerTest, ADownloadWithAWrongChecksumKeepsTheOldFileAnd
     ASSERT_EQ(inner.size(), 2u);
     EXPECT_EQ(inner[0].Message(),
               QStringLiteral("Local computed checksum %1 does not match the original checksum %2 of %3")
-                  .arg(Crc("damaged on the way"), photo->GetChecksum(), photo->ToString()));
+                  .arg(Crc(QByteArray("the real phot") + char(~'o')), photo->GetChecksum(), photo->ToString()));
     EXPECT_EQ(folder.Read(photo->Name()), QByteArray("the previous photo"));
     EXPECT_FALSE(folder.Has(missing->Name())) << "a damaged download never becomes the blob's file";
 }
@@ -186,7 +212,7 @@ TEST_F(FileSystemSynchronizerTest, CleanUpFollowsTheExpectedBlobsAndSparesTheChe
     WaitFor(Make()->Run(Synchronizer::Parameter({}, {kept}, 0), {}, progress));
     EXPECT_EQ(folder.Files(), QStringList{kept->Name()});
     EXPECT_TRUE(progress->Steps.empty());
-    EXPECT_TRUE(server.Downloads().empty());
+    EXPECT_EQ(Downloads(), 0u);
 
     // A blob that is checked but no longer expected keeps its file: the check took its name.
     WaitFor(Make()->Run(Synchronizer::Parameter({kept}, {}, 1)));
@@ -224,7 +250,7 @@ TEST_F(FileSystemSynchronizerTest, ACancellationDuringTheDownloadsEndsTheRunWith
     for (int i = 0; i < 4; ++i)
         blobs.push_back(OnServer(QByteArray::number(i)));
     folder.WriteOld(QStringLiteral("stray"), "stray");
-    server.DownloadDelayMs = 300;
+    DelayDownloads(std::chrono::milliseconds(300));
     std::stop_source cancel;
     QTimer::singleShot(50, [&cancel] { cancel.request_stop(); });
     const auto failure = WaitForFailure(Make(1)->Run(Synchronizer::Parameter(blobs, blobs, 4), cancel.get_token()));
