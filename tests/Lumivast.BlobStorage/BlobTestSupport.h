@@ -7,6 +7,8 @@
 #include "Lumivast.BlobStorage/Hashing/IBlobHashFunction.h"
 #include "Lumivast.BlobStorage/Models/IBlob.h"
 
+#include "tools/ReferenceServer/Server.h"
+
 #include "Lumivast.Common/Net/Http/HttpClient.h"
 #include "Lumivast.Common/Net/Http/QtClientHandler.h"
 
@@ -81,5 +83,47 @@ inline std::shared_ptr<TestBlob> BlobWith(const QByteArray& bytes)
 {
     return std::make_shared<TestBlob>(QUuid::createUuid(), Md5HashFunction::Of(bytes));
 }
+
+//! The reference server with one signed-in user, and a client that carries the user's bearer
+//! token; blob files live under "api/blobs/raw/{id}".
+class ReferenceBlobStore
+{
+public:
+    ReferenceBlobStore()
+    {
+        Server.AddUser(ReferenceServer::UserAccount{QStringLiteral("blobs@example.com"), QStringLiteral("pw"), {}});
+        Server.Start();
+        const ReferenceServer::TokenPair tokens = Server.IssueTokens(QStringLiteral("blobs@example.com"));
+        Client = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
+        Client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.AccessToken);
+    }
+    [[nodiscard]] QString Location(const BlobPtr& blob) const
+    {
+        return Server.Url(QStringLiteral("api/blobs/raw/") + blob->GetId().toString(QUuid::WithoutBraces));
+    }
+    //! The requests for blob files with that method.
+    [[nodiscard]] std::vector<ReferenceServer::RequestRecord> Transfers(const QString& method) const
+    {
+        std::vector<ReferenceServer::RequestRecord> transfers;
+        for (const auto& request : Server.RequestLog())
+            if (request.Method == method && request.RelativePath().startsWith(QStringLiteral("api/blobs/raw/")))
+                transfers.push_back(request);
+        return transfers;
+    }
+    //! Every blob request with that method is hit by the fault.
+    void Fault(ReferenceServer::FaultKind kind, const QString& method, int status = 500)
+    {
+        ReferenceServer::FaultRule rule;
+        rule.Kind = kind;
+        rule.Path = QStringLiteral("api/blobs/raw/*");
+        rule.Method = method;
+        rule.Times = 0;
+        rule.Status = status;
+        Server.Faults().Add(rule);
+    }
+
+    ReferenceServer::Server Server;
+    Common::Net::Http::HttpClientPtr Client;
+};
 
 } // namespace Lumivast::BlobStorage::Testing

@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<Synchronizer> Make(int concurrency = 3)
     {
         auto source = std::make_shared<Sources::RemoteBlobSource<QUuid>>(
-            std::make_shared<Remote::HttpRemoteLocation>(LocalBlobServer::MakeClient()),
-            [this](const BlobPtr& blob) { return server.Location(blob->GetId()); });
+            std::make_shared<Remote::HttpRemoteLocation>(store.Client),
+            [this](const BlobPtr& blob) { return store.Location(blob); });
         auto sink = std::make_shared<Sinks::FileSystemBlobSink<QUuid>>(folder.Path());
         return std::make_shared<Synchronizer>(folder.Path(), hash,
                                               std::make_shared<Transfer::BlobTransferer<QUuid>>(source, sink),
@@ -44,11 +44,11 @@ protected:
     std::shared_ptr<TestBlob> OnServer(const QByteArray& bytes)
     {
         auto blob = BlobWith(bytes);
-        server.Put(blob->Name(), bytes);
+        store.Server.PutBlob(blob->Name(), bytes);
         return blob;
     }
 
-    LocalBlobServer server;
+    ReferenceBlobStore store;
     BlobFolder folder;
     std::shared_ptr<Md5HashFunction> hash = std::make_shared<Md5HashFunction>();
 };
@@ -75,7 +75,7 @@ TEST_F(FileSystemBlobSynchronizerTest, DownloadsMissingAndDifferingFilesKeepsMat
     EXPECT_EQ(folder.Read(outdated->Name()), QByteArray("new content"));
     EXPECT_EQ(folder.Read(current->Name()), QByteArray("current"));
     EXPECT_EQ(folder.Files().size(), 4) << folder.Files().join(u',').toStdString();
-    EXPECT_EQ(server.Downloads().size(), 3u) << "the matching file is not downloaded";
+    EXPECT_EQ(store.Transfers(QStringLiteral("GET")).size(), 3u) << "the matching file is not downloaded";
     EXPECT_EQ(progress->Steps, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
 
     // The upper-case checksum never matches: its download is reported and its file stays.
@@ -129,7 +129,7 @@ TEST_F(FileSystemBlobSynchronizerTest, AMissingFolderOrACancellationEndsTheRun)
     const auto failure = WaitForFailure(Make()->Run(Synchronizer::Parameter({blob}), cancelled.get_token()));
     EXPECT_TRUE(Holds<Common::System::OperationCanceledException>(failure));
     EXPECT_TRUE(folder.Has(QStringLiteral("stray"))) << "a cancelled run cleans nothing up";
-    EXPECT_TRUE(server.Downloads().empty());
+    EXPECT_TRUE(store.Transfers(QStringLiteral("GET")).empty());
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "Lumivast.Common/System/AggregateException.h"
 #include "Lumivast.Common/System/Exceptions.h"
 
-#include <set>
 
 namespace Lumivast::BlobStorage::Testing {
 namespace {
@@ -26,8 +25,8 @@ protected:
     {
         auto source = std::make_shared<Sources::FileSystemBlobSource<QUuid>>(folder.Path());
         auto sink = std::make_shared<Sinks::RemoteBlobSink<QUuid>>(
-            std::make_shared<Remote::HttpRemoteLocation>(LocalBlobServer::MakeClient()),
-            [this](const BlobPtr& blob) { return server.Location(blob->GetId()); });
+            std::make_shared<Remote::HttpRemoteLocation>(store.Client),
+            [this](const BlobPtr& blob) { return store.Location(blob); });
         return std::make_shared<Synchronizer>(folder.Path(), std::make_shared<Md5HashFunction>(),
                                               std::make_shared<Transfer::BlobTransferer<QUuid>>(source, sink),
                                               concurrency);
@@ -43,7 +42,7 @@ protected:
         return blobs;
     }
 
-    LocalBlobServer server;
+    ReferenceBlobStore store;
     BlobFolder folder;
 };
 
@@ -53,17 +52,15 @@ TEST_F(RemoteBlobSynchronizerTest, UploadsEveryBlobAndListsThemInOrder)
     const Synchronizer::Parameter result = WaitFor(Make()->Run(Synchronizer::Parameter(blobs, 17)));
     EXPECT_EQ(result.SuccessfullyUploadedBlobs, blobs);
     EXPECT_EQ(result.ExpectedBlobsInRemote, blobs);
-    std::set<std::string> uploaded;
-    for (const auto& upload : server.Uploads())
-        uploaded.insert(upload.Id);
-    EXPECT_EQ(uploaded.size(), 17u);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(store.Server.Blob(blobs[std::size_t(i)]->GetId().toString(QUuid::WithoutBraces)), QByteArray::number(i));
 }
 
 TEST_F(RemoteBlobSynchronizerTest, AnyFailedBlobFailsTheRunAndListsNothing)
 {
     auto blobs = LocalBlobs(3);
     blobs.push_back(std::make_shared<TestBlob>()); // no file
-    server.UploadStatus = 200;
+    store.Fault(ReferenceServer::FaultKind::UploadAnswered200, QStringLiteral("POST"));
     const auto failure = WaitForFailure(Make()->Run(Synchronizer::Parameter(blobs)));
     try {
         std::rethrow_exception(failure);
@@ -76,7 +73,7 @@ TEST_F(RemoteBlobSynchronizerTest, AnyFailedBlobFailsTheRunAndListsNothing)
     } catch (...) {
         ADD_FAILURE() << "not the aggregate";
     }
-    EXPECT_EQ(server.Uploads().size(), 3u) << "every blob was tried";
+    EXPECT_EQ(store.Transfers(QStringLiteral("POST")).size(), 3u) << "every blob was tried";
 }
 
 TEST_F(RemoteBlobSynchronizerTest, AConcurrencyOfZeroFailsOnlyARunWithBlobs)
@@ -84,7 +81,7 @@ TEST_F(RemoteBlobSynchronizerTest, AConcurrencyOfZeroFailsOnlyARunWithBlobs)
     EXPECT_TRUE(WaitFor(Make(0)->Run(Synchronizer::Parameter())).SuccessfullyUploadedBlobs.empty());
     const auto failure = WaitForFailure(Make(0)->Run(Synchronizer::Parameter(LocalBlobs(1))));
     EXPECT_TRUE(Holds<Common::System::DivideByZeroException>(failure));
-    EXPECT_TRUE(server.Uploads().empty());
+    EXPECT_TRUE(store.Transfers(QStringLiteral("POST")).empty());
 }
 
 TEST_F(RemoteBlobSynchronizerTest, ACancelledRunUploadsNothing)
@@ -93,7 +90,7 @@ TEST_F(RemoteBlobSynchronizerTest, ACancelledRunUploadsNothing)
     cancelled.request_stop();
     const auto failure = WaitForFailure(Make()->Run(Synchronizer::Parameter(LocalBlobs(2)), cancelled.get_token()));
     EXPECT_TRUE(Holds<Common::System::OperationCanceledException>(failure));
-    EXPECT_TRUE(server.Uploads().empty());
+    EXPECT_TRUE(store.Transfers(QStringLiteral("POST")).empty());
 }
 
 } // namespace
