@@ -1,5 +1,7 @@
 #include "tests/Lumivast.EntityModel.Synchronization/HttpTools/ReferenceServerChain.h"
 
+#include "Lumivast.EntityModel.Synchronization/HttpTools/RefreshStrategies/ReloginRefreshStrategy.h"
+
 #include "Lumivast.Common/HttpTools/CouldNotRefreshException.h"
 #include "Lumivast.Common/Net/Http/ApiException.h"
 #include "Lumivast.Common/System/Exceptions.h"
@@ -136,6 +138,32 @@ TEST_F(TokenRefreshTest, TheSignInEndpointTakesNoPartInTheRefresh)
                  Common::Net::Http::ApiException);
     EXPECT_EQ(Server->RefreshCount(), 0);
     EXPECT_EQ(RequestsTo("api/auth/login").size(), 1u);
+}
+
+// The re-login strategy refreshes with its automatic refresher; the navigation service is only held.
+TEST_F(TokenRefreshTest, TheReloginStrategyRefreshesWithItsAutomaticRefresher)
+{
+    using RefreshStrategies::ReloginRefreshStrategy;
+    const ReferenceServer::TokenPair tokens = Server->IssueTokens(Email);
+    ReloginRefreshStrategy strategy(std::make_shared<int>(0), Chain->Strategy);
+    const auto renewed = WaitFor(strategy.Authenticate(WaitFor(Chain->DataProvider->GetRefreshUrl()),
+                                                       TokenChain::Auth(tokens.AccessToken, tokens.RefreshToken,
+                                                                        TimeSpan::FromDays(1)),
+                                                       {}));
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->RefreshToken, tokens.RefreshToken);
+    EXPECT_EQ(Server->RefreshCount(), 1);
+    for (const auto& [navigation, refresher, name] :
+         {std::tuple{std::shared_ptr<void>(), Chain->Strategy, "navigationService"},
+          std::tuple{std::shared_ptr<void>(std::make_shared<int>(0)),
+                     std::shared_ptr<RefreshStrategies::RefreshTokenRefreshStrategy>(), "automaticRefresher"}}) {
+        try {
+            ReloginRefreshStrategy(navigation, refresher);
+            FAIL() << name;
+        } catch (const Common::System::ArgumentNullException& e) {
+            EXPECT_EQ(e.ParamName(), name);
+        }
+    }
 }
 
 class RefreshingDelegatingHandlerTest : public ::testing::Test
