@@ -1,0 +1,179 @@
+#pragma once
+
+#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
+#include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
+#include "Lumivast.Common.Sqlite/Database/TableMapping.h"
+#include "Lumivast.Common.Sqlite/Utils/Batch/BatchDefaults.h"
+#include "Lumivast.Common/SimpleContracts.h"
+#include "Lumivast.Common/Streaming/IStreamedOperation.h"
+#include "Lumivast.Common/System/ArgumentException.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IStoreFailureCounter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncWriteGuard.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
+
+//! The download's writer of server rows: multi-row "insert ... on conflict(Id) do update" sized
+//! to a parameter budget, where an existing row is replaced only while the guard allows it (its
+//! status is NULL or "ok"), so a local edit made while the run goes on is never overwritten.
+//! A batch whose statement fails is written again row by row; a row that fails there too is
+//! handed to the row-failure handler and counted, and the push or flush still succeeds.
+//!
+//! Push buffers, a full batch is written at once, Flush writes the rest; each statement is one
+//! job on the connection. One producer at a time; the writer must outlive its tasks.
+template <typename T>
+class SqlStreamedGuardedUpsert final : public Common::Streaming::IStreamedOperation<std::shared_ptr<T>>,
+                                       public IStoreFailureCounter
+{
+public:
+    using Item = std::shared_ptr<T>;
+    //! Receives a row that could not be stored and the failure of its own statement.
+    using RowFailureHandler = std::function<void(const Item& row, std::exception_ptr failure)>;
+
+    SqlStreamedGuardedUpsert(std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> connection,
+                             SyncWriteGuard guard, RowFailureHandler rowFailed = RowFailureHandler(),
+                             int maxParameterCount = Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount)
+        : _connection(Common::SimpleContracts::NotNull(std::move(connection)))
+        , _mapping(Common::Sqlite::Database::TableMapping::Get<T>())
+        , _guard(std::move(guard))
+        , _rowFailed(std::move(rowFailed))
+    {
+        if (!_mapping->PK())
+            throw Common::System::ArgumentNullException(QStringLiteral("Primary Key"));
+        _columns = _mapping->InsertOrReplaceColumns();
+        Common::SimpleContracts::Requires(!_columns.empty(), QStringLiteral("Type ") + _mapping->MappedTypeName()
+                                                                 + QStringLiteral(" has no colums to insert!"));
+        const int perItem = static_cast<int>(_columns.size());
+        _itemsPerBatch = std::max((maxParameterCount - _guard.ParameterCount()) / perItem, 1);
+        _items.reserve(static_cast<std::size_t>(_itemsPerBatch));
+        BuildStatementParts();
+    }
+
+    [[nodiscard]] QCoro::Task<> Push(Item item) override
+    {
+        if (!item)
+            throw Common::System::ArgumentNullException(QStringLiteral("item"));
+        _items.push_back(std::move(item));
+        if (static_cast<int>(_items.size()) >= _itemsPerBatch)
+            return Flush();
+        return Ready();
+    }
+
+    [[nodiscard]] QCoro::Task<> Flush() override
+    {
+        if (_items.empty())
+            co_return;
+        std::vector<Item> batch;
+        batch.swap(_items);
+        _items.reserve(static_cast<std::size_t>(_itemsPerBatch));
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<int> written = Write(batch.data(), batch.size());
+            co_await std::move(written);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure || batch.size() == 1) {
+            if (failure)
+                Dropped(batch.front(), failure);
+            co_return;
+        }
+        // The batch's own failure is not recorded: only rows that fail alone are.
+        for (const Item& row : batch) {
+            std::exception_ptr rowFailure;
+            try {
+                QCoro::Task<int> written = Write(&row, 1);
+                co_await std::move(written);
+            } catch (...) {
+                rowFailure = std::current_exception();
+            }
+            if (rowFailure)
+                Dropped(row, rowFailure);
+        }
+    }
+
+    [[nodiscard]] std::int32_t StoreFailures() const override { return _failures; }
+    [[nodiscard]] int ItemsPerBatch() const noexcept { return _itemsPerBatch; }
+
+    //! The statement for `rows` rows.
+    [[nodiscard]] QString Statement(std::size_t rows) const
+    {
+        QString sql;
+        sql.reserve(_head.size() + qsizetype(rows) * (_group.size() + 1) + _tail.size());
+        sql += _head;
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (i > 0)
+                sql += QLatin1Char(',');
+            sql += _group;
+        }
+        return sql + _tail;
+    }
+
+private:
+    static QCoro::Task<> Ready() { co_return; }
+
+    void BuildStatementParts()
+    {
+        using Common::Sqlite::Database::SqlIdentifier;
+        const QString table = SqlIdentifier::Quote(_mapping->TableName());
+        QStringList names;
+        QStringList updates;
+        for (const auto* column : _columns) {
+            const QString name = SqlIdentifier::Quote(column->Name());
+            names << name;
+            if (!column->IsPK())
+                updates << name + QStringLiteral("=excluded.") + name;
+        }
+        _head = QStringLiteral("insert into ") + table + QLatin1Char('(') + names.join(QLatin1Char(','))
+            + QStringLiteral(") values ");
+        _group = QLatin1Char('(') + QStringList(qsizetype(_columns.size()), QStringLiteral("?")).join(QLatin1Char(','))
+            + QLatin1Char(')');
+        _tail = QStringLiteral(" on conflict(") + SqlIdentifier::Quote(_mapping->PK()->Name()) + QStringLiteral(") ");
+        _guarded = !updates.isEmpty();
+        _tail += updates.isEmpty() ? QStringLiteral("do nothing")
+                                   : QStringLiteral("do update set ") + updates.join(QLatin1Char(','))
+                                         + QStringLiteral(" where ") + _guard.Condition(_mapping->TableName());
+    }
+
+    [[nodiscard]] QCoro::Task<int> Write(const Item* rows, std::size_t count)
+    {
+        std::vector<Common::Sqlite::Database::SqlValue> args;
+        args.reserve(count * _columns.size() + std::size_t(_guard.ParameterCount()));
+        for (std::size_t i = 0; i < count; ++i)
+            for (const auto* column : _columns)
+                args.push_back(column->GetValue(rows[i].get()));
+        if (_guarded)
+            _guard.AppendArguments(args);
+        return _connection->ExecuteAsync(Statement(count), std::move(args));
+    }
+
+    void Dropped(const Item& row, std::exception_ptr failure)
+    {
+        ++_failures;
+        if (_rowFailed)
+            _rowFailed(row, std::move(failure));
+    }
+
+    std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> _connection;
+    std::shared_ptr<const Common::Sqlite::Database::TableMapping> _mapping;
+    SyncWriteGuard _guard;
+    RowFailureHandler _rowFailed;
+    std::vector<const Common::Sqlite::Database::TableMapping::Column*> _columns;
+    int _itemsPerBatch = 1;
+    std::vector<Item> _items;
+    QString _head;
+    QString _group;
+    QString _tail;
+    bool _guarded = false;
+    std::int32_t _failures = 0;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization
