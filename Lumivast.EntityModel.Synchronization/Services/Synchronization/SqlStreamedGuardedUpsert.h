@@ -7,7 +7,9 @@
 #include "Lumivast.Common/SimpleContracts.h"
 #include "Lumivast.Common/Streaming/IStreamedOperation.h"
 #include "Lumivast.Common/System/ArgumentException.h"
+#include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IStoreFailureCounter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IUploadReplyWriter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncWriteGuard.h"
 
 #include <QCoro/QCoroTask>
@@ -28,10 +30,13 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 //! handed to the row-failure handler and counted, and the push or flush still succeeds.
 //!
 //! Push buffers, a full batch is written at once, Flush writes the rest; each statement is one
-//! job on the connection. One producer at a time; the writer must outlive its tasks.
+//! job on the connection. It also makes the upload workers' conditional writes (a reply over the
+//! row as uploaded, a SyncError alone), which need the columns "Version", "SyncStatus" and
+//! "SyncError". One producer at a time; the writer must outlive its tasks.
 template <typename T>
 class SqlStreamedGuardedUpsert final : public Common::Streaming::IStreamedOperation<std::shared_ptr<T>>,
-                                       public IStoreFailureCounter
+                                       public IStoreFailureCounter,
+                                       public IUploadReplyWriter<T>
 {
 public:
     using Item = std::shared_ptr<T>;
@@ -101,6 +106,77 @@ public:
     }
 
     [[nodiscard]] std::int32_t StoreFailures() const override { return _failures; }
+
+    [[nodiscard]] QCoro::Task<void> StoreUploadReply(Item reply, Item uploaded, QString insertStatus,
+                                                     QString updateStatus) override
+    {
+        using Common::Sqlite::Database::SqlIdentifier;
+        using Common::Sqlite::Database::SqlValue;
+        if (!reply || !uploaded)
+            throw Common::System::ArgumentNullException(reply ? QStringLiteral("uploaded") : QStringLiteral("reply"));
+        const QString table = SqlIdentifier::Quote(_mapping->TableName());
+        const QString key = SqlIdentifier::Quote(_mapping->PK()->Name());
+        QStringList sets;
+        QStringList unchanged;
+        std::vector<SqlValue> args;
+        std::vector<SqlValue> expected;
+        for (const auto* column : _columns) {
+            if (column->IsPK())
+                continue;
+            const QString name = SqlIdentifier::Quote(column->Name());
+            sets << name + QStringLiteral("=?");
+            args.push_back(column->GetValue(reply.get()));
+            unchanged << name + QStringLiteral(" is ?");
+            expected.push_back(column->GetValue(uploaded.get()));
+        }
+        args.push_back(_mapping->PK()->GetValue(uploaded.get()));
+        args.insert(args.end(), expected.begin(), expected.end());
+        QString replace = QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" where ") + key + QStringLiteral("=?");
+        if (!unchanged.isEmpty())
+            replace += QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
+        QCoro::Task<int> replaced = _connection->ExecuteAsync(std::move(replace), std::move(args));
+        if (co_await std::move(replaced) > 0)
+            co_return;
+        // Changed locally since the upload read it: keep the local data, take the server's version.
+        const QString version = SqlIdentifier::Quote(RequireColumn("Version")->Name());
+        const QString status = SqlIdentifier::Quote(RequireColumn("SyncStatus")->Name());
+        QString keep = QStringLiteral("update ") + table + QStringLiteral(" set ") + version + QStringLiteral("=?,")
+            + status + QStringLiteral("=case when ") + status + QStringLiteral("=? then ? else ") + status
+            + QStringLiteral(" end where ") + key + QStringLiteral("=?");
+        std::vector<SqlValue> keepArgs = {RequireColumn("Version")->GetValue(reply.get()), SqlValue(insertStatus),
+                                          SqlValue(updateStatus), _mapping->PK()->GetValue(uploaded.get())};
+        QCoro::Task<int> kept = _connection->ExecuteAsync(std::move(keep), std::move(keepArgs));
+        co_await std::move(kept);
+    }
+
+    [[nodiscard]] QCoro::Task<void> DeleteUploaded(Item uploaded) override
+    {
+        using Common::Sqlite::Database::SqlIdentifier;
+        if (!uploaded)
+            throw Common::System::ArgumentNullException(QStringLiteral("uploaded"));
+        const auto* status = RequireColumn("SyncStatus");
+        QString sql = QStringLiteral("delete from ") + SqlIdentifier::Quote(_mapping->TableName())
+            + QStringLiteral(" where ") + SqlIdentifier::Quote(_mapping->PK()->Name()) + QStringLiteral("=? and ")
+            + SqlIdentifier::Quote(status->Name()) + QStringLiteral(" is ?");
+        QCoro::Task<int> deleted = _connection->ExecuteAsync(
+            std::move(sql), {_mapping->PK()->GetValue(uploaded.get()), status->GetValue(uploaded.get())});
+        co_await std::move(deleted);
+    }
+
+    [[nodiscard]] QCoro::Task<void> StoreSyncError(Item row) override
+    {
+        using Common::Sqlite::Database::SqlIdentifier;
+        if (!row)
+            throw Common::System::ArgumentNullException(QStringLiteral("row"));
+        const auto* error = RequireColumn("SyncError");
+        QString sql = QStringLiteral("update ") + SqlIdentifier::Quote(_mapping->TableName()) + QStringLiteral(" set ")
+            + SqlIdentifier::Quote(error->Name()) + QStringLiteral("=? where ")
+            + SqlIdentifier::Quote(_mapping->PK()->Name()) + QStringLiteral("=?");
+        QCoro::Task<int> written =
+            _connection->ExecuteAsync(std::move(sql), {error->GetValue(row.get()), _mapping->PK()->GetValue(row.get())});
+        co_await std::move(written);
+    }
     [[nodiscard]] int ItemsPerBatch() const noexcept { return _itemsPerBatch; }
 
     //! The statement for `rows` rows.
@@ -119,6 +195,15 @@ public:
 
 private:
     static QCoro::Task<> Ready() { co_return; }
+
+    [[nodiscard]] const Common::Sqlite::Database::TableMapping::Column* RequireColumn(const char* property) const
+    {
+        const auto* column = _mapping->FindColumnWithPropertyName(QString::fromLatin1(property));
+        if (!column)
+            throw Common::System::NotSupportedException(
+                QStringLiteral("%1 has no column %2.").arg(_mapping->MappedTypeName(), QString::fromLatin1(property)));
+        return column;
+    }
 
     void BuildStatementParts()
     {

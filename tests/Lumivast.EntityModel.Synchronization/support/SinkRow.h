@@ -21,8 +21,9 @@ struct SinkRow
     qint64 Version = 0;
     QString Name;
     QString SyncStatus;
+    QString SyncError;
 };
-BOOST_DESCRIBE_STRUCT(SinkRow, (), (Id, Version, Name, SyncStatus))
+BOOST_DESCRIBE_STRUCT(SinkRow, (), (Id, Version, Name, SyncStatus, SyncError))
 
 //! A database file in a temporary folder and its asynchronous connection.
 struct TemporaryDatabase
@@ -35,7 +36,7 @@ struct TemporaryDatabase
 
 inline std::shared_ptr<SinkRow> MakeSinkRow(QString name, QString status, qint64 version = 1)
 {
-    return std::make_shared<SinkRow>(SinkRow{QUuid::createUuid(), version, std::move(name), std::move(status)});
+    return std::make_shared<SinkRow>(SinkRow{QUuid::createUuid(), version, std::move(name), std::move(status), QString()});
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Testing

@@ -44,7 +44,7 @@ TEST_F(GuardedWritersTest, TheUpsertReplacesOnlyRowsWithoutLocalChanges)
         Store(row);
 
     SqlStreamedGuardedUpsert<SinkRow> upsert(db.connection, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok"}));
-    EXPECT_EQ(upsert.ItemsPerBatch(), (999 - 1) / 4);
+    EXPECT_EQ(upsert.ItemsPerBatch(), (999 - 1) / 5);
     const auto fresh = MakeSinkRow("new", "ok");
     for (const auto& row : {ok, edited, untouched, fresh}) {
         auto server = std::make_shared<SinkRow>(*row);
@@ -70,7 +70,7 @@ TEST_F(GuardedWritersTest, AFailedBatchIsWrittenRowByRowAndOnlyTheOffendingRowIs
             EXPECT_TRUE(error);
             failed.push_back(row->Id.toString());
         },
-        12); // three rows per statement
+        15); // three rows per statement
     std::vector<std::shared_ptr<SinkRow>> rows = {MakeSinkRow("a", "ok"), MakeSinkRow(QString(), "ok"),
                                                   MakeSinkRow("c", "ok"), MakeSinkRow("d", "ok")};
     for (const auto& row : rows)
@@ -79,6 +79,45 @@ TEST_F(GuardedWritersTest, AFailedBatchIsWrittenRowByRowAndOnlyTheOffendingRowIs
     EXPECT_EQ(failed, std::vector<QString>{rows[1]->Id.toString()});
     EXPECT_EQ(upsert.StoreFailures(), 1);
     EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(GuardedWritersTest, AnUploadReplyIsWrittenOnlyOverTheRowAsUploaded)
+{
+    SqlStreamedGuardedUpsert<SinkRow> writer(db.connection, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok"}));
+    const auto unchanged = MakeSinkRow("sent", "update", 1);
+    const auto editedLater = MakeSinkRow("sent", "insert", 1);
+    for (const auto& row : {unchanged, editedLater})
+        Store(row);
+    // The technician edits the second row after the upload read it.
+    auto edit = std::make_shared<SinkRow>(*editedLater);
+    edit->Name = QStringLiteral("edited meanwhile");
+    WaitFor(db.connection->UpdateAsync(edit));
+    for (const auto& uploaded : {unchanged, editedLater}) {
+        auto reply = std::make_shared<SinkRow>(*uploaded);
+        reply->Version = 40;
+        reply->Name = QStringLiteral("server");
+        reply->SyncStatus = QStringLiteral("ok");
+        WaitFor(writer.StoreUploadReply(reply, uploaded, QStringLiteral("insert"), QStringLiteral("update")));
+    }
+    const auto stored = WaitFor(db.connection->QueryAsync<SinkRow>(QStringLiteral("select * from SinkRow")));
+    for (const auto& row : stored) {
+        EXPECT_EQ(row->Version, 40);
+        if (row->Id == unchanged->Id)
+            EXPECT_EQ(std::make_pair(row->Name, row->SyncStatus), std::make_pair(QStringLiteral("server"), QStringLiteral("ok")));
+        else
+            EXPECT_EQ(std::make_pair(row->Name, row->SyncStatus),
+                      std::make_pair(QStringLiteral("edited meanwhile"), QStringLiteral("update")));
+    }
+
+    auto failed = std::make_shared<SinkRow>(*unchanged);
+    failed->Name = QStringLiteral("stale copy");
+    failed->SyncError = QStringLiteral("[409] conflict");
+    WaitFor(writer.StoreSyncError(failed));
+    const auto afterError = WaitFor(db.connection->QueryAsync<SinkRow>(
+        QStringLiteral("select * from SinkRow where Id = ?"), {unchanged->Id}));
+    ASSERT_EQ(afterError.size(), 1u);
+    EXPECT_EQ(afterError[0]->SyncError, QStringLiteral("[409] conflict"));
+    EXPECT_EQ(afterError[0]->Name, QStringLiteral("server")) << "only SyncError is written";
 }
 
 TEST_F(GuardedWritersTest, TheGuardedDeleterKeepsLocallyChangedRows)
