@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumivast.Common/System/DateTime.h"
+#include "Lumivast.Common/System/DateTimeOffset.h"
 #include "Lumivast.Common/System/TimeSpan.h"
 
 #include <QByteArray>
@@ -217,6 +218,20 @@ struct SqlValueTraits<System::TimeSpan>
     {
         return storeTimeSpanAsTicks ? QStringLiteral("bigint") : QStringLiteral("time");
     }
+};
+
+//! A point in time with offset is stored as the ticks of its UTC instant and read back in UTC,
+//! so stored values order by instant whatever offset they were written with.
+template <>
+struct SqlValueTraits<System::DateTimeOffset>
+{
+    static constexpr bool IsNullableType = false;
+    static SqlValue ToSql(const System::DateTimeOffset& value) { return SqlValue::Integer(value.UtcTicks()); }
+    static System::DateTimeOffset FromSql(const SqlValue& value)
+    {
+        return System::DateTimeOffset(System::DateTime(value.ToInt64(), System::DateTimeKind::Utc), System::TimeSpan(0));
+    }
+    static QString Declaration(bool, bool) { return QStringLiteral("bigint"); }
 };
 
 //! An empty optional is NULL; NULL reads back as an empty optional.

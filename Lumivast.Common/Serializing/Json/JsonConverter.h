@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lumivast.Common/Serializing/Json/DateTimeOffsetJson.h"
 #include "Lumivast.Common/Serializing/Json/JsonPresence.h"
 #include "Lumivast.Common/Serializing/Json/JsonTraits.h"
 #include "Lumivast.Common/Serializing/Json/JsonValueConverter.h"
