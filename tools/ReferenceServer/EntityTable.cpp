@@ -1,0 +1,132 @@
+#include "tools/ReferenceServer/EntityTable.h"
+
+#include "tools/ReferenceServer/JsonWriter.h"
+
+#include <stdexcept>
+
+namespace ReferenceServer {
+
+namespace {
+
+const QString IdKey = QStringLiteral("Id");
+const QString VersionKey = QStringLiteral("version");
+const QString CreatedAtKey = QStringLiteral("created_at");
+const QString UpdatedAtKey = QStringLiteral("updated_at");
+const QString DeletedAtKey = QStringLiteral("deleted_at");
+
+bool IsSet(const QJsonObject& json, const QString& key)
+{
+    const auto value = json.value(key);
+    return !value.isUndefined() && !value.isNull();
+}
+
+} // namespace
+
+const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
+{
+    const QString id = json.value(IdKey).toString();
+    if (id.isEmpty())
+        throw std::invalid_argument("A row needs an \"Id\"");
+    const QString key = KeyOf(id);
+    auto [it, inserted] = _rows.try_emplace(key);
+    Row& row = it->second;
+    if (!inserted) {
+        _byVersion.erase(row.Version);
+        if (!row.Deleted)
+            --_liveCount;
+    }
+    if (!IsSet(json, CreatedAtKey))
+        json.insert(CreatedAtKey, inserted || !IsSet(row.Json, CreatedAtKey) ? QJsonValue(now) : row.Json.value(CreatedAtKey));
+    json.insert(UpdatedAtKey, now);
+    if (!json.contains(DeletedAtKey))
+        json.insert(DeletedAtKey, QJsonValue::Null);
+    row.Json = std::move(json);
+    Store(row);
+    return row;
+}
+
+bool EntityTable::SoftDelete(const QString& id, const QString& now)
+{
+    const auto it = _rows.find(KeyOf(id));
+    if (it == _rows.end())
+        return false;
+    Row& row = it->second;
+    if (row.Deleted)
+        return true;
+    _byVersion.erase(row.Version);
+    --_liveCount;
+    row.Json.insert(DeletedAtKey, now);
+    row.Json.insert(UpdatedAtKey, now);
+    Store(row);
+    return true;
+}
+
+bool EntityTable::Purge(const QString& id)
+{
+    const auto it = _rows.find(KeyOf(id));
+    if (it == _rows.end())
+        return false;
+    _byVersion.erase(it->second.Version);
+    if (!it->second.Deleted)
+        --_liveCount;
+    _rows.erase(it);
+    return true;
+}
+
+void EntityTable::Store(Row& row)
+{
+    row.Version = ++_maxVersion;
+    row.Deleted = IsSet(row.Json, DeletedAtKey);
+    row.Json.insert(VersionKey, row.Version);
+    row.Text.clear();
+    JsonWriter writer(row.Text);
+    writer.Object(row.Json);
+    _byVersion.emplace(row.Version, &row);
+    if (!row.Deleted)
+        ++_liveCount;
+}
+
+const EntityTable::Row* EntityTable::Find(const QString& id) const
+{
+    const auto it = _rows.find(KeyOf(id));
+    return it == _rows.end() ? nullptr : &it->second;
+}
+
+QList<QJsonObject> EntityTable::Rows() const
+{
+    QList<QJsonObject> rows;
+    rows.reserve(qsizetype(_rows.size()));
+    for (const auto& [version, row] : _byVersion)
+        rows.append(row->Json);
+    return rows;
+}
+
+std::vector<const EntityTable::Row*> EntityTable::ChangedAfter(qint64 after, qsizetype offset, qsizetype count,
+    qsizetype& total) const
+{
+    std::vector<const Row*> page;
+    total = 0;
+    for (auto it = _byVersion.upper_bound(after); it != _byVersion.end(); ++it, ++total) {
+        if (total >= offset && total < offset + count)
+            page.push_back(it->second);
+    }
+    return page;
+}
+
+std::vector<const EntityTable::Row*> EntityTable::Live(qsizetype offset, qsizetype count) const
+{
+    std::vector<const Row*> page;
+    qsizetype index = 0;
+    for (const auto& [key, row] : _rows) {
+        if (row.Deleted)
+            continue;
+        if (index >= offset + count)
+            break;
+        if (index >= offset)
+            page.push_back(&row);
+        ++index;
+    }
+    return page;
+}
+
+} // namespace ReferenceServer

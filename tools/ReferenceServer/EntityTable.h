@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace ReferenceServer {
+
+//! The rows of one entity path, keyed by "Id", each with the version of its last change. Every
+//! change (create, update, soft delete) takes the next value of the path's version counter, so
+//! it lies above every version handed out before. Rows keep their compact JSON text, which is
+//! what the pages are built from. Not thread-safe: the server guards it.
+class EntityTable
+{
+public:
+    struct Row
+    {
+        QJsonObject Json;
+        //! The compact JSON text of Json.
+        std::string Text;
+        qint64 Version = 0;
+        bool Deleted = false;
+    };
+
+    //! Stores the row under its "Id" as a change: "version" becomes the next version,
+    //! "updated_at" is now, "created_at" is kept (or set to now), "deleted_at" is kept (or set to
+    //! null). Returns the stored row.
+    const Row& Put(QJsonObject json, const QString& now);
+    //! Soft delete: sets "deleted_at" and takes a new version. False when the id is unknown;
+    //! a row that is already deleted stays as it is.
+    bool SoftDelete(const QString& id, const QString& now);
+    //! Removes the row without a trace in the change feed.
+    bool Purge(const QString& id);
+
+    [[nodiscard]] const Row* Find(const QString& id) const;
+    [[nodiscard]] QList<QJsonObject> Rows() const;
+    [[nodiscard]] qint64 MaxVersion() const noexcept { return _maxVersion; }
+    [[nodiscard]] qsizetype LiveCount() const noexcept { return _liveCount; }
+
+    //! Rows with a version above `after`, ordered by version: the part [offset, offset+count).
+    //! total receives the number of all such rows.
+    [[nodiscard]] std::vector<const Row*> ChangedAfter(qint64 after, qsizetype offset, qsizetype count,
+        qsizetype& total) const;
+    //! Live rows ordered by id: the part [offset, offset+count).
+    [[nodiscard]] std::vector<const Row*> Live(qsizetype offset, qsizetype count) const;
+
+    //! The key rows are stored under: the id in lower case.
+    [[nodiscard]] static QString KeyOf(const QString& id) { return id.toLower(); }
+
+private:
+    void Store(Row& row);
+
+    std::map<QString, Row> _rows;
+    std::map<qint64, const Row*> _byVersion;
+    qint64 _maxVersion = 0;
+    qsizetype _liveCount = 0;
+};
+
+} // namespace ReferenceServer

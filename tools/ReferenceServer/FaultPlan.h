@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tools/ReferenceServer/FaultRule.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace ReferenceServer {
+
+//! Where a request ends up on the server; decides which fault kinds can hit it.
+enum class RouteKind
+{
+    Other,
+    PagedSync,
+    PagedSnapshot,
+    BlobDownload,
+    BlobUpload,
+};
+
+//! The fault switches of a server. Thread-safe: tests change it while the server serves.
+class FaultPlan
+{
+public:
+    //! Adds a rule behind the existing ones; returns its id.
+    int Add(FaultRule rule);
+    void Remove(int id);
+    void Clear();
+    //! How many requests the rule has hit so far (0 for an unknown id).
+    [[nodiscard]] int Hits(int id) const;
+
+    //! Picks the fault for a request and counts the hit. method and path as in FaultRule;
+    //! page is the requested page of a paged request (0 for others).
+    [[nodiscard]] std::optional<FaultRule> Take(const QString& method, const QString& path,
+        qint64 requestNumber, RouteKind route, int page);
+
+private:
+    struct Entry
+    {
+        int Id = 0;
+        FaultRule Rule;
+        int Hits = 0;
+    };
+
+    [[nodiscard]] static bool Matches(const FaultRule& rule, const QString& method, const QString& path,
+        qint64 requestNumber, RouteKind route, int page);
+
+    mutable std::mutex _mutex;
+    std::vector<Entry> _entries;
+    int _nextId = 1;
+};
+
+} // namespace ReferenceServer
