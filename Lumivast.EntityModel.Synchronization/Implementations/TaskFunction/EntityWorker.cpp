@@ -10,6 +10,13 @@ QString EntityWorker::Describe() const
     return Common::System::FullTypeName(typeid(*this));
 }
 
+std::shared_ptr<const EntityWorker> EntityWorker::Self() const
+{
+    // A worker not owned by a shared_ptr (a test's stack object) is named without being kept.
+    std::shared_ptr<const EntityWorker> self = weak_from_this().lock();
+    return self ? self : std::shared_ptr<const EntityWorker>(std::shared_ptr<void>(), this);
+}
+
 QString EntityWorker::DescribeFor(const char* workerName, const std::type_info& recordType)
 {
     return QStringLiteral("%1<%2>").arg(QString::fromLatin1(workerName), Common::System::ShortTypeName(recordType));
@@ -27,12 +34,8 @@ QCoro::Task<EntitySynchronizationParameterPtr> EntityWorker::Execute(EntitySynch
         failure = std::current_exception();
     }
     if (failure && parameter && parameter->SyncParameter()) {
-        // A worker not owned by a shared_ptr (a test's stack object) is named without being kept.
-        std::shared_ptr<const EntityWorker> self = weak_from_this().lock();
-        if (!self)
-            self = std::shared_ptr<const EntityWorker>(std::shared_ptr<void>(), this);
         parameter->SyncParameter()->AddException(std::make_exception_ptr(Exceptions::SynchronizationWorkerException(
-            std::move(self), QStringLiteral("Could not Execute Synchronization!"), failure)));
+            Self(), QStringLiteral("Could not Execute Synchronization!"), failure)));
     }
     co_return parameter;
 }

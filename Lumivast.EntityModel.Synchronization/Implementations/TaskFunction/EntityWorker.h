@@ -37,6 +37,9 @@ protected:
                                                             std::stop_token ct,
                                                             ContentModel::Threading::ProgressSink progress) = 0;
 
+    //! This worker as failure records keep it (not owning it when no shared_ptr owns it).
+    [[nodiscard]] std::shared_ptr<const EntityWorker> Self() const;
+
     //! "Name<ShortTypeNameOfT>", the text form of a worker template over T.
     [[nodiscard]] static QString DescribeFor(const char* workerName, const std::type_info& recordType);
 

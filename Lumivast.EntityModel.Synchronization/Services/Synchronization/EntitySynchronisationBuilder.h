@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
+#include "Lumivast.Common.Sqlite/Utils/Batch/BatchDefaults.h"
+#include "Lumivast.Common/System/AggregateException.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/BaseEntitySynchronisationBuilder.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/detail/WorkerSupport.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedEntityDeleter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedGuardedUpsert.h"
+
+namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
+
+//! The system's entity builder: batched writers on the run's synchronisation connection. The
+//! inserter is the guarded upsert (999 parameters per statement; a row with local changes is not
+//! replaced), whose failed batches are written again row by row; the deleter deletes 999 keys
+//! per statement, only rows whose status is NULL, "ok" or "delete".
+template <typename T>
+class EntitySynchronisationBuilder final : public Implementations::TaskFunction::BaseEntitySynchronisationBuilder<T>
+{
+public:
+    using Base = Implementations::TaskFunction::BaseEntitySynchronisationBuilder<T>;
+
+    //! The column that holds a row's status.
+    static constexpr const char* StatusColumn = "SyncStatus";
+
+    EntitySynchronisationBuilder(std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> connection,
+                                 std::vector<typename Base::StepBuilderPtr> stepBuilders)
+        : Base(std::move(stepBuilders))
+        , _connection(std::move(connection))
+    {
+    }
+
+protected:
+    [[nodiscard]] typename Base::Inserter CreateInserter(const SynchronizationContextPtr& context,
+                                                         const SynchronizationParameterPtr& syncParameter) override
+    {
+        using Implementations::TaskFunction::detail::RequireStatus;
+        const QString ok = RequireStatus<T>(*context, SynchronizationSemantics::Unmodified).Identifier();
+        std::weak_ptr<SynchronizationParameter> run = syncParameter;
+        return std::make_shared<SqlStreamedGuardedUpsert<T>>(
+            _connection, SyncWriteGuard(QString::fromLatin1(StatusColumn), {ok}),
+            [run](const std::shared_ptr<T>& row, std::exception_ptr failure) { OnInsertError(run, row, failure); },
+            Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount);
+    }
+
+    [[nodiscard]] typename Base::Deleter CreateDeleter(const SynchronizationContextPtr& context,
+                                                       const SynchronizationParameterPtr&) override
+    {
+        using Implementations::TaskFunction::detail::RequireStatus;
+        const QString ok = RequireStatus<T>(*context, SynchronizationSemantics::Unmodified).Identifier();
+        const QString deleted = RequireStatus<T>(*context, SynchronizationSemantics::Deletion).Identifier();
+        return std::make_shared<SqlStreamedEntityDeleter<T>>(
+            _connection, Common::Sqlite::Utils::Batch::BatchDefaults::DeleteBatchSize,
+            SyncWriteGuard(QString::fromLatin1(StatusColumn), {ok, deleted}));
+    }
+
+private:
+    //! A row of a failed batch that failed again on its own; the batch's failure is not recorded.
+    static void OnInsertError(const std::weak_ptr<SynchronizationParameter>& run, const std::shared_ptr<T>& row,
+                              std::exception_ptr failure)
+    {
+        if (const auto parameter = run.lock())
+            parameter->AddException(std::make_exception_ptr(Common::System::AggregateException(
+                QStringLiteral("Could not insert or update entity %1.").arg(row->ToString()), {std::move(failure)})));
+    }
+
+    const std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> _connection;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization
