@@ -10,6 +10,7 @@
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IStoreFailureCounter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IUploadReplyWriter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncWriteGuard.h"
 
 #include <QCoro/QCoroTask>
@@ -29,8 +30,9 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 //! A batch whose statement fails is written again row by row; a row that fails there too is
 //! handed to the row-failure handler and counted, and the push or flush still succeeds.
 //!
-//! Push buffers, a full batch is written at once, Flush writes the rest; each statement is one
-//! job on the connection. It also makes the upload workers' conditional writes (a reply over the
+//! Push buffers; once `rowsPerTransaction` rows are buffered they are written at once, as
+//! statements of up to the parameter budget inside one transaction (one job on the connection);
+//! Flush writes the rest. It also makes the upload workers' conditional writes (a reply over the
 //! row as uploaded, a SyncError alone), which need the columns "Version", "SyncStatus" and
 //! "SyncError". One producer at a time; the writer must outlive its tasks.
 template <typename T>
@@ -45,7 +47,8 @@ public:
 
     SqlStreamedGuardedUpsert(std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> connection,
                              SyncWriteGuard guard, RowFailureHandler rowFailed = RowFailureHandler(),
-                             int maxParameterCount = Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount)
+                             int maxParameterCount = Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount,
+                             int rowsPerTransaction = SyncTuning::UpsertRowsPerTransaction)
         : _connection(Common::SimpleContracts::NotNull(std::move(connection)))
         , _mapping(Common::Sqlite::Database::TableMapping::Get<T>())
         , _guard(std::move(guard))
@@ -58,7 +61,8 @@ public:
                                                                  + QStringLiteral(" has no colums to insert!"));
         const int perItem = static_cast<int>(_columns.size());
         _itemsPerBatch = std::max((maxParameterCount - _guard.ParameterCount()) / perItem, 1);
-        _items.reserve(static_cast<std::size_t>(_itemsPerBatch));
+        _itemsPerFlush = std::max(rowsPerTransaction, _itemsPerBatch);
+        _items.reserve(static_cast<std::size_t>(_itemsPerFlush));
         BuildStatementParts();
     }
 
@@ -67,7 +71,7 @@ public:
         if (!item)
             throw Common::System::ArgumentNullException(QStringLiteral("item"));
         _items.push_back(std::move(item));
-        if (static_cast<int>(_items.size()) >= _itemsPerBatch)
+        if (static_cast<int>(_items.size()) >= _itemsPerFlush)
             return Flush();
         return Ready();
     }
@@ -78,10 +82,10 @@ public:
             co_return;
         std::vector<Item> batch;
         batch.swap(_items);
-        _items.reserve(static_cast<std::size_t>(_itemsPerBatch));
+        _items.reserve(static_cast<std::size_t>(_itemsPerFlush));
         std::exception_ptr failure;
         try {
-            QCoro::Task<int> written = Write(batch.data(), batch.size());
+            QCoro::Task<void> written = WriteAll(batch);
             co_await std::move(written);
         } catch (...) {
             failure = std::current_exception();
@@ -228,7 +232,33 @@ private:
                                          + QStringLiteral(" where ") + _guard.Condition(_mapping->TableName());
     }
 
+    //! The rows as statements of the parameter budget, in one transaction when there are several.
+    [[nodiscard]] QCoro::Task<void> WriteAll(const std::vector<Item>& rows)
+    {
+        if (rows.size() <= static_cast<std::size_t>(_itemsPerBatch)) {
+            QCoro::Task<int> written = Write(rows.data(), rows.size());
+            co_await std::move(written);
+            co_return;
+        }
+        std::vector<std::pair<QString, std::vector<Common::Sqlite::Database::SqlValue>>> statements;
+        for (std::size_t at = 0; at < rows.size(); at += static_cast<std::size_t>(_itemsPerBatch)) {
+            const std::size_t count = std::min(rows.size() - at, static_cast<std::size_t>(_itemsPerBatch));
+            statements.emplace_back(Statement(count), Arguments(rows.data() + at, count));
+        }
+        QCoro::Task<> written = _connection->RunInTransactionAsync(
+            [statements = std::move(statements)](Common::Sqlite::Database::SQLiteConnection& connection) {
+                for (const auto& [sql, args] : statements)
+                    connection.Execute(sql, args);
+            });
+        co_await std::move(written);
+    }
+
     [[nodiscard]] QCoro::Task<int> Write(const Item* rows, std::size_t count)
+    {
+        return _connection->ExecuteAsync(Statement(count), Arguments(rows, count));
+    }
+
+    [[nodiscard]] std::vector<Common::Sqlite::Database::SqlValue> Arguments(const Item* rows, std::size_t count) const
     {
         std::vector<Common::Sqlite::Database::SqlValue> args;
         args.reserve(count * _columns.size() + std::size_t(_guard.ParameterCount()));
@@ -237,7 +267,7 @@ private:
                 args.push_back(column->GetValue(rows[i].get()));
         if (_guarded)
             _guard.AppendArguments(args);
-        return _connection->ExecuteAsync(Statement(count), std::move(args));
+        return args;
     }
 
     void Dropped(const Item& row, std::exception_ptr failure)
@@ -253,6 +283,7 @@ private:
     RowFailureHandler _rowFailed;
     std::vector<const Common::Sqlite::Database::TableMapping::Column*> _columns;
     int _itemsPerBatch = 1;
+    int _itemsPerFlush = 1;
     std::vector<Item> _items;
     QString _head;
     QString _group;

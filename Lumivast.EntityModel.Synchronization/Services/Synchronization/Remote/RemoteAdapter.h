@@ -11,6 +11,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/EntityPage.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/IRemoteAdapter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/PageLinkPolicy.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 
 #include <QCoro/QCoroTask>
 
@@ -39,7 +40,7 @@ public:
     using Page = EntityPage<T>;
     using PagePtr = std::shared_ptr<Page>;
 
-    static constexpr std::size_t DownloadBufferSize = 2;
+    static constexpr std::size_t DownloadBufferSize = SyncTuning::DownloadBufferSize;
 
     //! `client` is required (NotNull); a null `entityUri` makes every operation but Insert fail
     //! with ArgumentNullException("path1").
