@@ -14,6 +14,9 @@ template <typename T>
 class IStreamedEntityDeleter : public Common::Streaming::IStreamedOperation<std::shared_ptr<T>>,
                                public Common::Streaming::IKeyStreamedOperation<QUuid>
 {
+public:
+    //! Writes whatever is still buffered, rows and keys alike.
+    [[nodiscard]] QCoro::Task<> Flush() override = 0;
 };
 
 } // namespace Lumivast::EntityModel::Synchronization::Implementations::TaskFunction

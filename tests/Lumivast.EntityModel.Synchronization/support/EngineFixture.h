@@ -13,6 +13,7 @@
 #include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntitySynchronizationExecutor.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/Incremental/IncrementalEntitySynchronisationStepBuilder.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntitySynchronisationBuilder.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapterRegistry.h"

@@ -34,16 +34,22 @@ protected:
 class HookedAdapter final : public IRemoteAdapter<Mould>
 {
 public:
-    HookedAdapter(std::shared_ptr<IRemoteAdapter<Mould>> inner, std::function<void(const EntityPtr&)> beforeUpdate)
+    HookedAdapter(std::shared_ptr<IRemoteAdapter<Mould>> inner, std::function<void(const EntityPtr&)> beforeUpdate,
+                  std::function<void(const EntityPtr&)> afterUpdate = {})
         : _inner(std::move(inner))
         , _beforeUpdate(std::move(beforeUpdate))
+        , _afterUpdate(std::move(afterUpdate))
     {
     }
     QCoro::Task<EntityPtr> Insert(EntityPtr e, std::stop_token ct) override { return _inner->Insert(e, ct); }
     QCoro::Task<EntityPtr> Update(EntityPtr e, std::stop_token ct) override
     {
         _beforeUpdate(e);
-        return _inner->Update(e, ct);
+        QCoro::Task<EntityPtr> sent = _inner->Update(e, ct);
+        EntityPtr reply = co_await std::move(sent);
+        if (_afterUpdate)
+            _afterUpdate(reply);
+        co_return reply;
     }
     QCoro::Task<bool> Delete(EntityPtr e, std::stop_token ct) override { return _inner->Delete(e, ct); }
     QCoro::Task<qint64> FetchAllEntities(std::shared_ptr<IEntityFetchedHandler<Mould>> h, std::stop_token ct) override
@@ -60,6 +66,7 @@ public:
 private:
     std::shared_ptr<IRemoteAdapter<Mould>> _inner;
     std::function<void(const EntityPtr&)> _beforeUpdate;
+    std::function<void(const EntityPtr&)> _afterUpdate;
 };
 
 } // namespace
@@ -179,6 +186,44 @@ TEST_F(IncrementalSynchronisationTest, AnEditMadeWhileTheUploadIsUnderWaySurvive
     EXPECT_EQ(stored->Version, server.Row(Path, update->Id.toString(QUuid::WithoutBraces))->value("version").toInteger());
     EXPECT_EQ(server.Row(Path, update->Id.toString(QUuid::WithoutBraces))->value("name").toString(),
               QStringLiteral("first edit"));
+}
+
+TEST_F(IncrementalSynchronisationTest, RowsThatFailToStoreKeepTheVersionSoTheNextRunAsksAgain)
+{
+    PutServerRow(QUuid::createUuid(), QStringLiteral("first"));
+    const auto poison = PutServerRow(QUuid::createUuid(), QStringLiteral("poison"));
+    PutServerRow(QUuid::createUuid(), QStringLiteral("third"));
+    WaitFor(connection->ExecuteAsync(QStringLiteral(
+        "create trigger refuse before insert on Mould when new.Name = 'poison' begin select raise(abort, 'refused'); end")));
+
+    auto run = Synchronise(SynchronizationDirection::Incoming);
+    const QStringList messages = Messages(run);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Could not insert or update entity "))) << messages[0].toStdString();
+    EXPECT_EQ(LocalCount(), 2);
+    EXPECT_EQ(WaitFor(versions->GetCurrentMaxVersion<Mould>()), 0);
+
+    WaitFor(connection->ExecuteAsync(QStringLiteral("drop trigger refuse")));
+    TakeRequests();
+    run = Synchronise(SynchronizationDirection::Incoming);
+    EXPECT_TRUE(run->Success());
+    EXPECT_EQ(TakeRequests().value(0), QStringLiteral("GET /") + Path + QStringLiteral("/sync"));
+    EXPECT_TRUE(Local(QUuid(poison["Id"].toString())));
+    EXPECT_EQ(WaitFor(versions->GetCurrentMaxVersion<Mould>()), server.MaxVersion(Path));
+}
+
+TEST_F(IncrementalSynchronisationTest, AnUpdateAnsweredWithADeletionDeletesTheLocalRow)
+{
+    const auto serverRow = PutServerRow(QUuid::createUuid(), QStringLiteral("gone on the server"));
+    auto update = LocalCopy(serverRow, QStringLiteral("update"));
+    StoreLocal(update);
+    // The server answers the update with the row as deleted (its converter status "delete").
+    registry->AddRemoteAdapter<Mould>(std::make_shared<HookedAdapter>(
+        adapter, [](const auto&) {}, [](const auto& reply) { reply->SyncStatus = QStringLiteral("delete"); }));
+
+    const auto run = Synchronise(SynchronizationDirection::Outgoing);
+    EXPECT_TRUE(run->Success()) << Messages(run).join('\n').toStdString();
+    EXPECT_FALSE(Local(update->Id));
 }
 
 TEST_F(IncrementalSynchronisationTest, StepBuildersComposeTheirWorkersInOrder)
