@@ -8,19 +8,19 @@
 #include <QString>
 
 #include <cstdint>
-#include <typeindex>
+#include <typeinfo>
 
 namespace Lumivast::EntityModel::Synchronization::Models::Database {
 
-//! One row of the table "VersionStorageModel" of the user's database: the highest version
-//! downloaded for a record type, keyed by the type's full name.
+//! The highest downloaded version of one record type, one row per type in the user's database.
 struct VersionStorageModel
 {
+    //! The record type's full name.
     QString TypeName;
     std::int64_t Version = 0;
 
-    //! The full name of a record type ("Ostrel_ServiceApp.Core....Mould").
-    [[nodiscard]] static QString GetTypeId(std::type_index type) { return Common::System::FullTypeName(type); }
+    //! The name a record type is stored under: its full name.
+    [[nodiscard]] static QString GetTypeId(const std::type_info& type) { return Common::System::FullTypeName(type); }
 };
 BOOST_DESCRIBE_STRUCT(VersionStorageModel, (), (TypeName, Version))
 
@@ -29,9 +29,9 @@ BOOST_DESCRIBE_STRUCT(VersionStorageModel, (), (TypeName, Version))
 template <>
 struct Lumivast::Common::Sqlite::Database::TableTraits<Lumivast::EntityModel::Synchronization::Models::Database::VersionStorageModel>
 {
-    using T = Lumivast::EntityModel::Synchronization::Models::Database::VersionStorageModel;
     static TableAnnotations Annotations()
     {
-        return TableAnnotations().Table(QStringLiteral("VersionStorageModel")).PrimaryKey(&T::TypeName);
+        using T = Lumivast::EntityModel::Synchronization::Models::Database::VersionStorageModel;
+        return TableAnnotations().Table(QString()).PrimaryKey(&T::TypeName);
     }
 };

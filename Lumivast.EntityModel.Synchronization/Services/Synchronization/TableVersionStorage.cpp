@@ -2,6 +2,7 @@
 
 #include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common/SimpleContracts.h"
+#include "Lumivast.Common/System/TypeName.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
 
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
@@ -9,6 +10,12 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 namespace {
 
 using Models::Database::VersionStorageModel;
+
+//! The full name of the record type, as VersionStorageModel::GetTypeId gives it.
+QString TypeId(std::type_index type)
+{
+    return Common::System::FullTypeName(type);
+}
 
 QString TableName()
 {
@@ -26,12 +33,12 @@ TableVersionStorage::TableVersionStorage(std::shared_ptr<Common::Sqlite::Databas
 
 QCoro::Task<qint64> TableVersionStorage::GetCurrentMaxVersion(std::type_index type, std::stop_token)
 {
-    return _connection->ExecuteScalarAsync<qint64>(_selectQuery, {VersionStorageModel::GetTypeId(type)});
+    return _connection->ExecuteScalarAsync<qint64>(_selectQuery, {TypeId(type)});
 }
 
 QCoro::Task<void> TableVersionStorage::SetCurrentMaxVersion(std::type_index type, qint64 version, std::stop_token)
 {
-    QCoro::Task<int> written = _connection->ExecuteAsync(_insertQuery, {VersionStorageModel::GetTypeId(type), version});
+    QCoro::Task<int> written = _connection->ExecuteAsync(_insertQuery, {TypeId(type), version});
     co_await std::move(written);
 }
 

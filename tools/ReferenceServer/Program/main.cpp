@@ -1,13 +1,15 @@
 // reference-server: serves seed data on loopback so the application can run on one machine.
 //   reference-server --seed tools/ReferenceServer/demo-seed.json [--port 8080] [--page-size 100]
-//                    [--tls-certificate FILE --tls-key FILE] [--token-lifetime SECONDS]
+//                    [--tls-certificate FILE --tls-key FILE | --tls-folder DIR] [--token-lifetime SECONDS]
 // Stops on Ctrl+C (SIGINT) or SIGTERM.
 
 #include "tools/ReferenceServer/RequestRecord.h"
 #include "tools/ReferenceServer/Server.h"
+#include "tools/ReferenceServer/TestCertificateAuthority.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -22,6 +24,35 @@ std::string ReadFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot read " + path.toStdString());
     return file.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& text,
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, permissions) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        throw std::runtime_error("Cannot write " + path.toStdString());
+}
+
+//! The identity kept in the folder; made on first use by a new local authority, whose
+//! certificate (ca.pem) the client then trusts. The key files are readable by the owner only.
+ReferenceServer::TlsIdentity FolderIdentity(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString authority = dir.filePath(QStringLiteral("ca.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("server.pem"));
+    const QString key = dir.filePath(QStringLiteral("server-key.pem"));
+    if (!QFile::exists(certificate) || !QFile::exists(key)) {
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error("Cannot create " + folder.toStdString());
+        const ReferenceServer::TestCertificateAuthority made;
+        const ReferenceServer::TlsIdentity identity = made.IssueServerIdentity();
+        WriteFile(authority, made.CertificatePem());
+        WriteFile(certificate, identity.CertificatePem);
+        WriteFile(key, identity.PrivateKeyPem, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    std::printf("TLS: clients trust %s\n", qPrintable(QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("ca.pem")))));
+    return ReferenceServer::TlsIdentity{ReadFile(certificate), ReadFile(key)};
 }
 
 } // namespace
@@ -48,7 +79,11 @@ int main(int argc, char** argv)
         QStringLiteral("PEM certificate (chain) to serve https with."), QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("tls-key"), QStringLiteral("PEM private key of the certificate."),
         QStringLiteral("file"));
-    parser.addOptions({portOption, hostOption, seedOption, pageSizeOption, lifetimeOption, certificateOption, keyOption});
+    const QCommandLineOption folderOption(QStringLiteral("tls-folder"),
+        QStringLiteral("Serve https with the certificate in this folder, made there (with ca.pem) when missing."),
+        QStringLiteral("folder"));
+    parser.addOptions({portOption, hostOption, seedOption, pageSizeOption, lifetimeOption, certificateOption, keyOption,
+        folderOption});
     parser.process(app);
 
     bool portOk = false;
@@ -79,6 +114,10 @@ int main(int argc, char** argv)
     try {
         if (parser.isSet(certificateOption) != parser.isSet(keyOption))
             throw std::runtime_error("--tls-certificate and --tls-key go together");
+        if (parser.isSet(certificateOption) && parser.isSet(folderOption))
+            throw std::runtime_error("--tls-folder replaces --tls-certificate and --tls-key");
+        if (parser.isSet(folderOption))
+            options.Tls = FolderIdentity(parser.value(folderOption));
         if (parser.isSet(certificateOption))
             options.Tls = ReferenceServer::TlsIdentity{ReadFile(parser.value(certificateOption)), ReadFile(parser.value(keyOption))};
         ReferenceServer::Server server(options);
