@@ -10,18 +10,15 @@
 
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 
-//! The system's entity builder: batched writers on the run's synchronisation connection. The
-//! inserter is the guarded upsert (999 parameters per statement; a row with local changes is not
-//! replaced), whose failed batches are written again row by row; the deleter deletes 999 keys
-//! per statement, only rows whose status is NULL, "ok" or "delete".
+//! The system's entity builder: batched guarded writers on the run's synchronisation connection.
+//! The inserter is the guarded upsert (999 values per statement, a page of rows per transaction;
+//! a row with local changes is not replaced), whose failed batches are written again row by row;
+//! the deleter deletes up to 999 keys at a time, only rows that are "ok" or "delete".
 template <typename T>
 class EntitySynchronisationBuilder final : public Implementations::TaskFunction::BaseEntitySynchronisationBuilder<T>
 {
 public:
     using Base = Implementations::TaskFunction::BaseEntitySynchronisationBuilder<T>;
-
-    //! The column that holds a row's status.
-    static constexpr const char* StatusColumn = "SyncStatus";
 
     EntitySynchronisationBuilder(std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> connection,
                                  std::vector<typename Base::StepBuilderPtr> stepBuilders)
@@ -34,24 +31,17 @@ protected:
     [[nodiscard]] typename Base::Inserter CreateInserter(const SynchronizationContextPtr& context,
                                                          const SynchronizationParameterPtr& syncParameter) override
     {
-        using Implementations::TaskFunction::detail::RequireStatus;
-        const QString ok = RequireStatus<T>(*context, SynchronizationSemantics::Unmodified).Identifier();
         std::weak_ptr<SynchronizationParameter> run = syncParameter;
         return std::make_shared<SqlStreamedGuardedUpsert<T>>(
-            _connection, SyncWriteGuard(QString::fromLatin1(StatusColumn), {ok}),
-            [run](const std::shared_ptr<T>& row, std::exception_ptr failure) { OnInsertError(run, row, failure); },
-            Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount);
+            _connection, Writer(context),
+            [run](const std::shared_ptr<T>& row, std::exception_ptr failure) { OnInsertError(run, row, failure); });
     }
 
     [[nodiscard]] typename Base::Deleter CreateDeleter(const SynchronizationContextPtr& context,
                                                        const SynchronizationParameterPtr&) override
     {
-        using Implementations::TaskFunction::detail::RequireStatus;
-        const QString ok = RequireStatus<T>(*context, SynchronizationSemantics::Unmodified).Identifier();
-        const QString deleted = RequireStatus<T>(*context, SynchronizationSemantics::Deletion).Identifier();
-        return std::make_shared<SqlStreamedEntityDeleter<T>>(
-            _connection, Common::Sqlite::Utils::Batch::BatchDefaults::DeleteBatchSize,
-            SyncWriteGuard(QString::fromLatin1(StatusColumn), {ok, deleted}));
+        return std::make_shared<SqlStreamedEntityDeleter<T>>(Writer(context),
+                                                            Common::Sqlite::Utils::Batch::BatchDefaults::DeleteBatchSize);
     }
 
 private:
@@ -62,6 +52,12 @@ private:
         if (const auto parameter = run.lock())
             parameter->AddException(std::make_exception_ptr(Common::System::AggregateException(
                 QStringLiteral("Could not insert or update entity %1.").arg(row->ToString()), {std::move(failure)})));
+    }
+
+    //! The guarded writes of T on the builder's connection, with the context's status constraints.
+    [[nodiscard]] std::shared_ptr<const EntityManagement::GuardedSyncWriter<T>> Writer(const SynchronizationContextPtr& context) const
+    {
+        return std::make_shared<const EntityManagement::GuardedSyncWriter<T>>(_connection, context->StatusConstraintsCollection());
     }
 
     const std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> _connection;

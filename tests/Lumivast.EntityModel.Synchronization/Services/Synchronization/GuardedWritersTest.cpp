@@ -1,8 +1,12 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedEntityDeleter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedGuardedUpsert.h"
 
-#include "tests/Lumivast.EntityModel.Synchronization/support/SinkRow.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
+#include "tests/Lumivast.EntityModel.Synchronization/SyncTestRecords.h"
 #include "tests/support/AsyncTest.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,41 +17,47 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 namespace {
 
 using Lumivast::Testing::WaitFor;
-using namespace Lumivast::EntityModel::Synchronization::Testing;
+using Tests::MakeMould;
+using Tests::Mould;
 
 class GuardedWritersTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { WaitFor(db.connection->CreateTableAsync<SinkRow>()); }
+    void SetUp() override { WaitFor(connection->CreateTableAsync<Mould>()); }
 
-    void Store(const std::shared_ptr<SinkRow>& row) { WaitFor(db.connection->InsertAsync(row)); }
+    void Store(const std::shared_ptr<Mould>& row) { WaitFor(connection->InsertAsync(row)); }
 
     std::map<QUuid, std::pair<QString, QString>> Rows()
     {
         std::map<QUuid, std::pair<QString, QString>> rows;
-        for (const auto& row : WaitFor(db.connection->QueryAsync<SinkRow>(QStringLiteral("select * from SinkRow"))))
+        for (const auto& row : WaitFor(connection->QueryAsync<Mould>(QStringLiteral("select * from Mould"))))
             rows[row->Id] = {row->Name, row->SyncStatus};
         return rows;
     }
 
-    TemporaryDatabase db;
+    QTemporaryDir folder;
+    std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> connection =
+        std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
+            std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath("user.db")));
+    std::shared_ptr<const EntityManagement::GuardedSyncWriter<Mould>> writer =
+        std::make_shared<const EntityManagement::GuardedSyncWriter<Mould>>(
+            connection, Implementations::SimpleStatusConstraints::DefaultCollection());
 };
 
 } // namespace
 
 TEST_F(GuardedWritersTest, TheUpsertReplacesOnlyRowsWithoutLocalChanges)
 {
-    const auto ok = MakeSinkRow("ok local", "ok");
-    const auto edited = MakeSinkRow("edited local", "update");
-    const auto untouched = MakeSinkRow("null local", QString());
+    const auto ok = MakeMould("ok local", "ok");
+    const auto edited = MakeMould("edited local", "update");
+    const auto untouched = MakeMould("null local", QString());
     for (const auto& row : {ok, edited, untouched})
         Store(row);
 
-    SqlStreamedGuardedUpsert<SinkRow> upsert(db.connection, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok"}));
-    EXPECT_EQ(upsert.ItemsPerBatch(), (999 - 1) / 5);
-    const auto fresh = MakeSinkRow("new", "ok");
+    SqlStreamedGuardedUpsert<Mould> upsert(connection, writer, {}, 3); // a transaction of two statements at most
+    const auto fresh = MakeMould("new", "ok");
     for (const auto& row : {ok, edited, untouched, fresh}) {
-        auto server = std::make_shared<SinkRow>(*row);
+        auto server = std::make_shared<Mould>(*row);
         server->Name = QStringLiteral("server ") + row->Name;
         server->SyncStatus = QStringLiteral("ok");
         WaitFor(upsert.Push(server));
@@ -63,44 +73,42 @@ TEST_F(GuardedWritersTest, TheUpsertReplacesOnlyRowsWithoutLocalChanges)
 
 TEST_F(GuardedWritersTest, AFailedBatchIsWrittenRowByRowAndOnlyTheOffendingRowIsReported)
 {
-    std::vector<QString> failed;
-    SqlStreamedGuardedUpsert<SinkRow> upsert(
-        db.connection, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok"}),
-        [&failed](const std::shared_ptr<SinkRow>& row, std::exception_ptr error) {
-            EXPECT_TRUE(error);
-            failed.push_back(row->Id.toString());
-        },
-        15); // three rows per statement
-    std::vector<std::shared_ptr<SinkRow>> rows = {MakeSinkRow("a", "ok"), MakeSinkRow(QString(), "ok"),
-                                                  MakeSinkRow("c", "ok"), MakeSinkRow("d", "ok")};
+    WaitFor(connection->ExecuteAsync(QStringLiteral(
+        "create trigger refuse before insert on Mould when new.Name = 'poison' begin select raise(abort, 'refused'); end")));
+    std::vector<QUuid> failed;
+    SqlStreamedGuardedUpsert<Mould> upsert(connection, writer, [&failed](const std::shared_ptr<Mould>& row, std::exception_ptr error) {
+        EXPECT_TRUE(error);
+        failed.push_back(row->Id);
+    });
+    std::vector<std::shared_ptr<Mould>> rows;
+    for (int i = 0; i < 200; ++i) // more than one statement: the whole transaction fails at first
+        rows.push_back(MakeMould(i == 70 ? QStringLiteral("poison") : QStringLiteral("row %1").arg(i), "ok"));
     for (const auto& row : rows)
-        WaitFor(upsert.Push(row)); // the third push writes the failing batch: the push still succeeds
-    WaitFor(upsert.Flush());
-    EXPECT_EQ(failed, std::vector<QString>{rows[1]->Id.toString()});
+        WaitFor(upsert.Push(row));
+    WaitFor(upsert.Flush()); // the failing batch is written at the flush: the flush still succeeds
+    EXPECT_EQ(failed, std::vector<QUuid>{rows[70]->Id});
     EXPECT_EQ(upsert.StoreFailures(), 1);
-    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows().size(), 199u);
 }
 
 TEST_F(GuardedWritersTest, AnUploadReplyIsWrittenOnlyOverTheRowAsUploaded)
 {
-    SqlStreamedGuardedUpsert<SinkRow> writer(db.connection, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok"}));
-    const auto unchanged = MakeSinkRow("sent", "update", 1);
-    const auto editedLater = MakeSinkRow("sent", "insert", 1);
+    SqlStreamedGuardedUpsert<Mould> upsert(connection, writer);
+    const auto unchanged = MakeMould("sent", "update");
+    const auto editedLater = MakeMould("sent", "insert");
     for (const auto& row : {unchanged, editedLater})
         Store(row);
     // The technician edits the second row after the upload read it.
-    auto edit = std::make_shared<SinkRow>(*editedLater);
-    edit->Name = QStringLiteral("edited meanwhile");
-    WaitFor(db.connection->UpdateAsync(edit));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("update Mould set Name = 'edited meanwhile' where Id = ?"),
+                                     {editedLater->Id}));
     for (const auto& uploaded : {unchanged, editedLater}) {
-        auto reply = std::make_shared<SinkRow>(*uploaded);
+        auto reply = std::make_shared<Mould>(*uploaded);
         reply->Version = 40;
         reply->Name = QStringLiteral("server");
         reply->SyncStatus = QStringLiteral("ok");
-        WaitFor(writer.StoreUploadReply(reply, uploaded, QStringLiteral("insert"), QStringLiteral("update")));
+        WaitFor(upsert.StoreUploadReply(reply, uploaded, QStringLiteral("insert"), QStringLiteral("update")));
     }
-    const auto stored = WaitFor(db.connection->QueryAsync<SinkRow>(QStringLiteral("select * from SinkRow")));
-    for (const auto& row : stored) {
+    for (const auto& row : WaitFor(connection->QueryAsync<Mould>(QStringLiteral("select * from Mould")))) {
         EXPECT_EQ(row->Version, 40);
         if (row->Id == unchanged->Id)
             EXPECT_EQ(std::make_pair(row->Name, row->SyncStatus), std::make_pair(QStringLiteral("server"), QStringLiteral("ok")));
@@ -109,46 +117,33 @@ TEST_F(GuardedWritersTest, AnUploadReplyIsWrittenOnlyOverTheRowAsUploaded)
                       std::make_pair(QStringLiteral("edited meanwhile"), QStringLiteral("update")));
     }
 
-    auto failed = std::make_shared<SinkRow>(*unchanged);
+    auto failed = std::make_shared<Mould>(*unchanged);
     failed->Name = QStringLiteral("stale copy");
     failed->SyncError = QStringLiteral("[409] conflict");
-    WaitFor(writer.StoreSyncError(failed));
-    const auto afterError = WaitFor(db.connection->QueryAsync<SinkRow>(
-        QStringLiteral("select * from SinkRow where Id = ?"), {unchanged->Id}));
-    ASSERT_EQ(afterError.size(), 1u);
-    EXPECT_EQ(afterError[0]->SyncError, QStringLiteral("[409] conflict"));
-    EXPECT_EQ(afterError[0]->Name, QStringLiteral("server")) << "only SyncError is written";
+    WaitFor(upsert.StoreSyncError(failed));
+    const auto stored = WaitFor(connection->QueryAsync<Mould>(QStringLiteral("select * from Mould where Id = ?"), {unchanged->Id}));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->SyncError, QStringLiteral("[409] conflict"));
+    EXPECT_EQ(stored[0]->Name, QStringLiteral("server")) << "only SyncError is written";
 }
 
-TEST_F(GuardedWritersTest, TheGuardedDeleterKeepsLocallyChangedRows)
+TEST_F(GuardedWritersTest, TheDeleterKeepsLocallyChangedRowsAndWritesFullBatchesDuringThePush)
 {
-    const auto ok = MakeSinkRow("ok", "ok");
-    const auto deleted = MakeSinkRow("delete", "delete");
-    const auto none = MakeSinkRow("null", QString());
-    const auto edited = MakeSinkRow("edited", "update");
-    for (const auto& row : {ok, deleted, none, edited})
+    const auto ok = MakeMould("ok", "ok");
+    const auto deleted = MakeMould("delete", "delete");
+    const auto edited = MakeMould("edited", "update");
+    for (const auto& row : {ok, deleted, edited})
         Store(row);
-    SqlStreamedEntityDeleter<SinkRow> deleter(db.connection, 999, SyncWriteGuard(QStringLiteral("SyncStatus"), {"ok", "delete"}));
+    SqlStreamedEntityDeleter<Mould> deleter(writer, 4);
     WaitFor(deleter.Push(ok));
     WaitFor(deleter.PushKey(deleted->Id));
-    WaitFor(deleter.PushKey(none->Id));
-    WaitFor(deleter.PushKey(edited->Id));
     WaitFor(deleter.PushKey(QUuid::createUuid())); // no such row: nothing happens
-    EXPECT_EQ(Rows().size(), 4u) << "nothing is written before the batch is full or flushed";
-    WaitFor(deleter.Flush());
+    EXPECT_EQ(Rows().size(), 3u) << "nothing is written before the batch is full or flushed";
+    WaitFor(deleter.PushKey(edited->Id)); // the fourth key fills the batch
+    EXPECT_EQ(deleter.PendingCount(), 0u);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.begin()->first, edited->Id);
-}
-
-TEST_F(GuardedWritersTest, TheDeleterWritesAFullBatchDuringThePushThatFillsIt)
-{
-    SqlStreamedEntityDeleter<SinkRow> deleter(db.connection, 999);
-    for (int i = 0; i < 1000; ++i)
-        WaitFor(deleter.PushKey(QUuid::createUuid()));
-    EXPECT_EQ(deleter.PendingCount(), 1u);
-    WaitFor(deleter.Flush());
-    EXPECT_EQ(deleter.PendingCount(), 0u);
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization
