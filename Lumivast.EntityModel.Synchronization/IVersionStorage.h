@@ -14,20 +14,20 @@ class IVersionStorage
 public:
     virtual ~IVersionStorage() = default;
 
-    [[nodiscard]] virtual QCoro::Task<qint64> GetCurrentMaxVersion(std::type_index type,
+    [[nodiscard]] virtual QCoro::Task<qint64> GetCurrentMaxVersion(const std::type_info& type,
                                                                    std::stop_token cancellationToken) = 0;
-    [[nodiscard]] virtual QCoro::Task<void> SetCurrentMaxVersion(std::type_index type, qint64 version,
+    [[nodiscard]] virtual QCoro::Task<void> SetCurrentMaxVersion(const std::type_info& type, qint64 version,
                                                                  std::stop_token cancellationToken) = 0;
 
     template <typename T>
     [[nodiscard]] QCoro::Task<qint64> GetCurrentMaxVersion(std::stop_token cancellationToken = {})
     {
-        return GetCurrentMaxVersion(std::type_index(typeid(T)), std::move(cancellationToken));
+        return GetCurrentMaxVersion(typeid(T), std::move(cancellationToken));
     }
     template <typename T>
     [[nodiscard]] QCoro::Task<void> SetCurrentMaxVersion(qint64 version, std::stop_token cancellationToken = {})
     {
-        return SetCurrentMaxVersion(std::type_index(typeid(T)), version, std::move(cancellationToken));
+        return SetCurrentMaxVersion(typeid(T), version, std::move(cancellationToken));
     }
 };
 

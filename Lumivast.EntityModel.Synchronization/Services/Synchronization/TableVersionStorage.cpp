@@ -11,12 +11,6 @@ namespace {
 
 using Models::Database::VersionStorageModel;
 
-//! The full name of the record type, as VersionStorageModel::GetTypeId gives it.
-QString TypeId(std::type_index type)
-{
-    return Common::System::FullTypeName(type);
-}
-
 QString TableName()
 {
     return Common::Sqlite::Database::SqlIdentifier::Quote(QStringLiteral("VersionStorageModel"));
@@ -31,14 +25,14 @@ TableVersionStorage::TableVersionStorage(std::shared_ptr<Common::Sqlite::Databas
 {
 }
 
-QCoro::Task<qint64> TableVersionStorage::GetCurrentMaxVersion(std::type_index type, std::stop_token)
+QCoro::Task<qint64> TableVersionStorage::GetCurrentMaxVersion(const std::type_info& type, std::stop_token)
 {
-    return _connection->ExecuteScalarAsync<qint64>(_selectQuery, {TypeId(type)});
+    return _connection->ExecuteScalarAsync<qint64>(_selectQuery, {VersionStorageModel::GetTypeId(type)});
 }
 
-QCoro::Task<void> TableVersionStorage::SetCurrentMaxVersion(std::type_index type, qint64 version, std::stop_token)
+QCoro::Task<void> TableVersionStorage::SetCurrentMaxVersion(const std::type_info& type, qint64 version, std::stop_token)
 {
-    QCoro::Task<int> written = _connection->ExecuteAsync(_insertQuery, {TypeId(type), version});
+    QCoro::Task<int> written = _connection->ExecuteAsync(_insertQuery, {VersionStorageModel::GetTypeId(type), version});
     co_await std::move(written);
 }
 

@@ -19,10 +19,10 @@ public:
     using IVersionStorage::SetCurrentMaxVersion;
 
     //! 0 when the type has no row.
-    [[nodiscard]] QCoro::Task<qint64> GetCurrentMaxVersion(std::type_index type,
+    [[nodiscard]] QCoro::Task<qint64> GetCurrentMaxVersion(const std::type_info& type,
                                                            std::stop_token cancellationToken) override;
     //! Replaces or creates the type's row.
-    [[nodiscard]] QCoro::Task<void> SetCurrentMaxVersion(std::type_index type, qint64 version,
+    [[nodiscard]] QCoro::Task<void> SetCurrentMaxVersion(const std::type_info& type, qint64 version,
                                                          std::stop_token cancellationToken) override;
 
 private:

@@ -40,3 +40,33 @@ TEST(TableVersionStorageTest, VersionsAreKeptPerTypeUnderTheFullTypeName)
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization
+
+#include "Lumivast.EntityModel.Sqlite/SqliteEntityManager.h"
+#include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/QueryMaxVersionStorage.h"
+#include "tests/Lumivast.EntityModel.Synchronization/SyncTestRecords.h"
+
+namespace Lumivast::EntityModel::Synchronization::Implementations {
+
+TEST(QueryMaxVersionStorageTest, TheVersionIsTheHighestStoredOneAndStoringDoesNothing)
+{
+    using Lumivast::Testing::WaitFor;
+    QTemporaryDir folder;
+    auto connection = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
+        std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath("user.db")));
+    WaitFor(connection->CreateTableAsync<Tests::Mould>());
+    auto manager = std::make_shared<EntityModel::Sqlite::SqliteEntityManager>(connection);
+    manager->AddRepository(std::make_shared<EntityModel::SQLite::SqliteEntityRepository<Tests::Mould>>(connection));
+    QueryMaxVersionStorage storage(manager);
+    EXPECT_EQ(WaitFor(storage.GetCurrentMaxVersion<Tests::Mould>()), 0);
+    for (const qint64 version : {4, 17, 9}) {
+        auto row = Tests::MakeMould(QStringLiteral("m"), QStringLiteral("ok"));
+        row->Version = version;
+        WaitFor(connection->InsertAsync(row));
+    }
+    WaitFor(storage.SetCurrentMaxVersion<Tests::Mould>(100));
+    EXPECT_EQ(WaitFor(storage.GetCurrentMaxVersion<Tests::Mould>()), 17);
+    EXPECT_THROW(QueryMaxVersionStorage(std::shared_ptr<EntityModel::IEntityManager>()), Common::System::ArgumentNullException);
+}
+
+} // namespace Lumivast::EntityModel::Synchronization::Implementations
