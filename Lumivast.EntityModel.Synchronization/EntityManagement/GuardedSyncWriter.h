@@ -82,13 +82,16 @@ public:
                 for (const auto* column : columns)
                     args.push_back(column->GetValue(rows[i].get()));
             args.emplace_back(_okStatus);
-            written += co_await _connection->ExecuteAsync(UpsertSql(end - start), std::move(args));
+            // Named before the await: GCC 12 destroys temporaries of a co_await expression twice.
+            QCoro::Task<int> statement = _connection->ExecuteAsync(UpsertSql(end - start), std::move(args));
+            written += co_await std::move(statement);
         }
         co_return written;
     }
     [[nodiscard]] QCoro::Task<bool> UpsertUnlessChanged(std::shared_ptr<T> row) const
     {
-        const int written = co_await UpsertUnlessChanged(std::vector<std::shared_ptr<T>>{std::move(row)});
+        QCoro::Task<int> upsert = UpsertUnlessChanged(std::vector<std::shared_ptr<T>>{std::move(row)});
+        const int written = co_await std::move(upsert);
         co_return written == 1;
     }
 
@@ -107,7 +110,8 @@ public:
                 args.emplace_back(keys[i]);
             args.emplace_back(_okStatus);
             args.emplace_back(_deleteStatus);
-            deleted += co_await _connection->ExecuteAsync(DeleteSql(end - start), std::move(args));
+            QCoro::Task<int> statement = _connection->ExecuteAsync(DeleteSql(end - start), std::move(args));
+            deleted += co_await std::move(statement);
         }
         co_return deleted;
     }
@@ -128,7 +132,8 @@ public:
         for (const auto& column : _mapping->Columns())
             if (&column != _pk)
                 args.push_back(column.GetValue(asRead.get()));
-        const int changed = co_await _connection->ExecuteAsync(CompareAndSetSql(), std::move(args));
+        QCoro::Task<int> statement = _connection->ExecuteAsync(CompareAndSetSql(), std::move(args));
+        const int changed = co_await std::move(statement);
         co_return changed == 1;
     }
 
@@ -144,7 +149,8 @@ public:
         std::vector<Common::Sqlite::Database::SqlValue> args;
         args.emplace_back(std::move(syncError));
         args.emplace_back(std::move(key));
-        const int changed = co_await _connection->ExecuteAsync(sql, std::move(args));
+        QCoro::Task<int> statement = _connection->ExecuteAsync(sql, std::move(args));
+        const int changed = co_await std::move(statement);
         co_return changed == 1;
     }
 
