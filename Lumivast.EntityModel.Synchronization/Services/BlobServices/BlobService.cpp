@@ -110,6 +110,8 @@ QCoro::Task<> BlobService::Sync(int concurrency, ContentModel::Threading::Progre
     } catch (...) {
         uploadFailure = std::current_exception();
     }
+    if (uploadFailure && IsCancellation(uploadFailure))
+        std::rethrow_exception(uploadFailure);
     if (downloadFailure && uploadFailure)
         throw Common::System::AggregateException(BlobSynchronizationSteps::AggregateMessage,
                                                  {downloadFailure, uploadFailure});

@@ -36,9 +36,9 @@ public:
     [[nodiscard]] std::shared_ptr<std::vector<QUuid>> SuccessfullyUploadedBlobIds() const override;
 
     //! Download, then upload, with the same arguments; the download reports one progress step per
-    //! blob it checks. A cancellation of the download ends Sync at once; any other failure of one
-    //! half is raised after the other half ran, and failures of both as the aggregate
-    //! "Error while syncing blobs!" over the two.
+    //! blob it checks. A cancellation ends Sync with the cancellation alone (a cancelled download
+    //! skips the upload); any other failure of one half is raised after the other half ran, and
+    //! failures of both as the aggregate "Error while syncing blobs!" over the two.
     [[nodiscard]] QCoro::Task<> Sync(int concurrency, ContentModel::Threading::ProgressSink progress,
                                      std::stop_token ct) override;
 
