@@ -3,6 +3,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/BlobServices/Crc32BlobHashFunction.h"
 #include "Lumivast.EntityModel.Synchronization/Services/BlobServices/FileSystemSynchronizer.h"
 #include "Lumivast.EntityModel.Synchronization/Services/BlobServices/detail/UserDatabase.h"
+#include "Lumivast.EntityModel.Synchronization/Services/User/IUserServiceExtension.h"
 
 #include "Lumivast.BlobStorage/Remote/HttpRemoteLocation.h"
 #include "Lumivast.BlobStorage/Sinks/FileSystemBlobSink.h"
@@ -201,7 +202,8 @@ QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobs()
 
 QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetChangedBlobsSinceLastSync()
 {
-    const std::optional<Common::System::DateTime> lastSuccess = co_await detail::UserDatabase::LastSuccessfulSyncDate(*_userService);
+    auto read = User::IUserServiceExtension::GetLastSuccessfulSyncDate(*_userService);
+    const std::optional<Common::System::DateTime> lastSuccess = co_await std::move(read);
     if (!lastSuccess)
         co_return co_await GetBlobs();
     // The finaliser stores the local time of the run.

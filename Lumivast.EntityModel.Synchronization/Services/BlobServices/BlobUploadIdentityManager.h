@@ -9,7 +9,7 @@ namespace Lumivast::EntityModel::Synchronization::Services::BlobServices {
 //! the plain connection (they carry no row state); the new blobs are read through the sync-state
 //! repository, which hides rows waiting for deletion. Stateless; every statement runs under the
 //! connection's lock. Without a signed-in user every operation fails with
-//! InvalidOperationException.
+//! NoSignedInUserException.
 class BlobUploadIdentityManager : public IBlobUploadIdentityManager
 {
 public:
