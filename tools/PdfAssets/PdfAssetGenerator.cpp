@@ -41,6 +41,24 @@ QPen WhiteStroke(qreal width)
     return QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// The empty square of a check box.
+void BoxFrame(QPainter& painter)
+{
+    painter.setPen(QPen(BeigeGrey, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 2, 2);
+}
+
+// A toggle switch: the coloured track with the white knob at `knobX`.
+void Switch(QPainter& painter, const QColor& colour, qreal knobX)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(1, 1, 42, 18), 9, 9);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(knobX, 3, 14, 14));
+}
+
 QImage Logo()
 {
     // A word mark: a red square with a stylised mould outline and the name beside it.
@@ -100,30 +118,12 @@ int main(int argc, char** argv)
     }), "checklist_skipped_res.png");
     save(Draw(38, 38, [](QPainter& p) { Disc(p, BeigeGrey); }), "checklist_none_res.png");
     save(Draw(20, 20, [](QPainter& p) {
-        p.setPen(QPen(BeigeGrey, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 2, 2);
+        BoxFrame(p);
         p.setPen(QPen(BeigeGrey, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(5, 10.5), QPointF(8.5, 14), QPointF(15, 6)}));
     }), "checkbox_true_res.png");
-    save(Draw(20, 20, [](QPainter& p) {
-        p.setPen(QPen(BeigeGrey, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 17, 17), 2, 2);
-    }), "checkbox_false_res.png");
-    save(Draw(44, 20, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Green);
-        p.drawRoundedRect(QRectF(1, 1, 42, 18), 9, 9);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(26, 3, 14, 14));
-    }), "erosion_true_res.png");
-    save(Draw(44, 20, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Red);
-        p.drawRoundedRect(QRectF(1, 1, 42, 18), 9, 9);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(4, 3, 14, 14));
-    }), "erosion_false_res.png");
+    save(Draw(20, 20, [](QPainter& p) { BoxFrame(p); }), "checkbox_false_res.png");
+    save(Draw(44, 20, [](QPainter& p) { Switch(p, Green, 26); }), "erosion_true_res.png");
+    save(Draw(44, 20, [](QPainter& p) { Switch(p, Red, 4); }), "erosion_false_res.png");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <optional>
 #include <vector>
 
 namespace Ostrel_ServiceApp::Core::Shared::Pdf {
@@ -108,6 +109,12 @@ public:
     [[nodiscard]] static QString FormatNumber(double value);
     [[nodiscard]] static QString FormatNumber(float value);
     [[nodiscard]] static QString FormatNumber(int value);
+    //! An absent number prints as empty text.
+    template <typename T>
+    [[nodiscard]] static QString FormatNumber(const std::optional<T>& value)
+    {
+        return value ? FormatNumber(*value) : QString();
+    }
 
 private:
     void Add(PdfDrawOp op);

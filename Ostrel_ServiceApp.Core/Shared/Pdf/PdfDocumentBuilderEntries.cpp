@@ -17,16 +17,6 @@ using Snapshot::EntrySnapshot;
 using Snapshot::LayerSnapshot;
 using Snapshot::PdfEntryType;
 
-namespace {
-
-template <typename T>
-QString OptionalNumber(const std::optional<T>& value)
-{
-    return value ? PdfDocumentBuilder::FormatNumber(*value) : QString();
-}
-
-} // namespace
-
 void PdfDocumentBuilder::GeneratePageForChecklistEntry(const EntrySnapshot& entry)
 {
     if (!entry.Result)
@@ -101,9 +91,9 @@ void PdfDocumentBuilder::GenerateContentForPressureChecklist(const EntrySnapshot
 
     // Pressure, time and temperature: label, value, unit.
     const std::array<std::array<QString, 3>, 3> values = {{
-        {TextResource::PressurePressure(), OptionalNumber(pressure.Value), TextResource::PressurePressureUnit()},
-        {TextResource::PressureTime(), OptionalNumber(pressure.Time), TextResource::PressureTimeUnit()},
-        {TextResource::PressureTemperature(), OptionalNumber(pressure.Temperature),
+        {TextResource::PressurePressure(), FormatNumber(pressure.Value), TextResource::PressurePressureUnit()},
+        {TextResource::PressureTime(), FormatNumber(pressure.Time), TextResource::PressureTimeUnit()},
+        {TextResource::PressureTemperature(), FormatNumber(pressure.Temperature),
          TextResource::PressureTemperatureUnit()},
     }};
     for (const auto& [label, value, unit] : values) {
@@ -143,7 +133,7 @@ void PdfDocumentBuilder::GenerateContentForLayerChecklist(const EntrySnapshot& e
         cursor += DrawText(x, cursor, choice, false).height() + DEFAULT_MARGIN;
         for (std::size_t i = 0; i < labels.size(); ++i) {
             cursor += DrawText(x, cursor, labels[i], true).height();
-            cursor += DrawText(x, cursor, OptionalNumber(numbers[i]), false).height() + DEFAULT_MARGIN;
+            cursor += DrawText(x, cursor, FormatNumber(numbers[i]), false).height() + DEFAULT_MARGIN;
         }
         return cursor;
     };

@@ -19,16 +19,6 @@ using Snapshot::EntrySnapshot;
 using Snapshot::MeasurementValueSnapshot;
 using Snapshot::ResultSnapshot;
 
-namespace {
-
-template <typename T>
-QString OptionalNumber(const std::optional<T>& value)
-{
-    return value ? PdfDocumentBuilder::FormatNumber(*value) : QString();
-}
-
-} // namespace
-
 // --- Spare parts ---------------------------------------------------------------------------------
 
 PdfTable PdfDocumentBuilder::SparepartTable(const ResultSnapshot& result)
@@ -43,10 +33,10 @@ PdfTable PdfDocumentBuilder::SparepartTable(const ResultSnapshot& result)
     for (const auto& part : result.FilteredSpareparts) {
         if (!part.HasResult)
             continue;
-        table.Rows.append(QStringList{FormatNumber(part.Index), part.Description, OptionalNumber(part.MaterialNr),
+        table.Rows.append(QStringList{FormatNumber(part.Index), part.Description, FormatNumber(part.MaterialNr),
                                       part.Material, part.Dimension, part.Din, part.Drawing,
-                                      OptionalNumber(part.PartNr), OptionalNumber(part.Part), part.Manufacturer,
-                                      OptionalNumber(part.AmountFS)});
+                                      FormatNumber(part.PartNr), FormatNumber(part.Part), part.Manufacturer,
+                                      FormatNumber(part.AmountFS)});
     }
     return table;
 }
