@@ -3,7 +3,8 @@
 set(LUMIVAST_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 # lumivast_add_library(<folder> [PUBLIC <libs>...] [PRIVATE <libs>...])
-# The target is named after the folder (Lumivast.Common) with the alias Lumivast::Common.
+# The target is named after the folder (Lumivast.Common) with the alias Lumivast::Common; the
+# application's folders get theirs the same way (Ostrel_ServiceApp.Core is Ostrel_ServiceApp::Core).
 # Sources are every .cpp below the folder; headers sit beside them and are included from the
 # repository root.
 function(lumivast_add_library name)
@@ -23,7 +24,11 @@ function(lumivast_add_library name)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
     endif()
-    add_library(Lumivast::${alias_suffix} ALIAS ${name})
+    if(name MATCHES "^Lumivast\\.")
+        add_library(Lumivast::${alias_suffix} ALIAS ${name})
+    else()
+        add_library(${alias_suffix} ALIAS ${name})
+    endif()
 endfunction()
 
 # lumivast_add_test(<library folder> <libs>...)

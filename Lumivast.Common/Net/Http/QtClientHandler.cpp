@@ -262,7 +262,10 @@ QCoro::Task<HttpResponsePtr> QtClientHandler::SendAsync(HttpRequestPtr request,
         && !request->Headers.Contains(QStringLiteral("Accept-Encoding")))
         networkRequest.setRawHeader("Accept-Encoding", "identity");
 
-    QNetworkRequest::RedirectPolicy policy = settings.AllowAutoRedirect
+    const QVariant requestAllowsRedirect = request->Properties.value(QLatin1String(AllowAutoRedirectProperty));
+    const bool followRedirects = settings.AllowAutoRedirect
+        && (!requestAllowsRedirect.isValid() || requestAllowsRedirect.toBool());
+    QNetworkRequest::RedirectPolicy policy = followRedirects
         ? settings.Policy
         : QNetworkRequest::ManualRedirectPolicy;
     if (policy == QNetworkRequest::NoLessSafeRedirectPolicy && CarriesCredentials(*request))

@@ -32,6 +32,9 @@ class QtClientHandler : public HttpMessageHandler
 public:
     //! The platform's defaults: no decompression, redirects followed up to 50 times.
     static constexpr int DefaultMaxAutomaticRedirections = 50;
+    //! A request property: false hands this request's 3xx reply to the caller as it is, whatever
+    //! the handler's setting (a probe that must see a redirect through a shared client).
+    static constexpr const char* AllowAutoRedirectProperty = "QtClientHandler.AllowAutoRedirect";
 
     QtClientHandler();
     ~QtClientHandler() override;

@@ -174,12 +174,14 @@ TEST_F(HttpClientTest, RedirectsLeaveTheOriginOnlyWithoutCredentials)
         bool AllowAutoRedirect;
         int ExpectedStatus;
         std::size_t ExpectedOtherRequests;
+        bool RequestAllowsRedirect = true;
     };
     const Case cases[] = {
         {"same origin with a token is followed", toSame, true, true, 200, 0},
         {"another origin with a token is not followed", toOther, true, true, 302, 0},
         {"another origin without credentials is followed", toOther, false, true, 200, 1},
         {"no redirects at all", toSame, false, false, 302, 0},
+        {"a request that asks for none sees the redirect", toOther, false, true, 302, 0, false},
     };
     for (const Case& c : cases) {
         other->ClearRequests();
@@ -188,6 +190,8 @@ TEST_F(HttpClientTest, RedirectsLeaveTheOriginOnlyWithoutCredentials)
         auto request = std::make_shared<HttpRequest>(HttpMethod::Get(), QUrl(c.Path));
         if (c.Authorization)
             request->Headers.Add(QStringLiteral("Authorization"), QStringLiteral("Bearer secret"));
+        if (!c.RequestAllowsRedirect)
+            request->Properties.insert(QString::fromLatin1(QtClientHandler::AllowAutoRedirectProperty), false);
         const HttpResponsePtr response = Wait(MakeClient(handler)->SendAsync(request));
         EXPECT_EQ(response->StatusCode, c.ExpectedStatus) << c.Name;
         EXPECT_EQ(other->Requests().size(), c.ExpectedOtherRequests) << c.Name;
