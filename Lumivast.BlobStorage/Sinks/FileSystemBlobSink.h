@@ -54,13 +54,6 @@ public:
     {
     }
 
-    [[nodiscard]] QCoro::Task<> StoreFromSource(BlobPtr blob, Sources::IBlobSourcePtr<TKey> source,
-                                                std::stop_token ct = {}) override
-    {
-        std::unique_ptr<QIODevice> input = co_await source->LoadAsStream(blob, ct);
-        co_await StoreFromStream(std::move(blob), std::move(input), std::move(ct));
-    }
-
     //! Cancellation ends the copy with OperationCanceledException. The file is closed first,
     //! then the input stream, also on a failure.
     [[nodiscard]] QCoro::Task<> StoreFromStream(BlobPtr blob, std::unique_ptr<QIODevice> input,

@@ -20,9 +20,13 @@ public:
 
     virtual ~IBlobSink() = default;
 
-    //! Loads the blob from the source and stores it.
+    //! Loads the blob from the source and stores it with StoreFromStream.
     [[nodiscard]] virtual QCoro::Task<> StoreFromSource(BlobPtr blob, Sources::IBlobSourcePtr<TKey> source,
-                                                        std::stop_token ct = {}) = 0;
+                                                        std::stop_token ct = {})
+    {
+        std::unique_ptr<QIODevice> input = co_await source->LoadAsStream(blob, ct);
+        co_await StoreFromStream(std::move(blob), std::move(input), std::move(ct));
+    }
     //! Stores the bytes of the stream as the blob; the sink takes the stream over.
     [[nodiscard]] virtual QCoro::Task<> StoreFromStream(BlobPtr blob, std::unique_ptr<QIODevice> input,
                                                         std::stop_token ct = {}) = 0;

@@ -27,13 +27,6 @@ public:
     {
     }
 
-    [[nodiscard]] QCoro::Task<> StoreFromSource(BlobPtr blob, Sources::IBlobSourcePtr<TKey> source,
-                                                std::stop_token ct = {}) override
-    {
-        std::unique_ptr<QIODevice> input = co_await source->LoadAsStream(blob, ct);
-        co_await StoreFromStream(std::move(blob), std::move(input), std::move(ct));
-    }
-
     //! Any reply but 201, 200 included, fails with ApiException over the reply. The stream goes
     //! with the request and is closed when the request is done with it.
     [[nodiscard]] QCoro::Task<> StoreFromStream(BlobPtr blob, std::unique_ptr<QIODevice> input,

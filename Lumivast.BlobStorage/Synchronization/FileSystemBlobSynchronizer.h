@@ -2,9 +2,8 @@
 
 #include "Lumivast.BlobStorage/Hashing/IBlobHashFunction.h"
 #include "Lumivast.BlobStorage/Synchronization/BlobSynchronizationSteps.h"
+#include "Lumivast.BlobStorage/Synchronization/BlobSynchronizer.h"
 #include "Lumivast.BlobStorage/Transfer/BlobTransferer.h"
-
-#include "Lumivast.ContentModel/Threading/TaskFunction.h"
 
 #include "Lumivast.Common/Threading/WhenAll.h"
 
@@ -12,14 +11,7 @@
 
 namespace Lumivast::BlobStorage::Synchronization {
 
-//! Brings a folder in line with a list of blobs: downloads the blobs whose file is missing or
-//! differs from the blob's checksum, verifies every downloaded file, and deletes every file that
-//! no blob claims. Failures of single blobs are gathered and end the run as one aggregate
-//! "Error while syncing blobs!". Downloads run in chunks side by side, one blob after another
-//! inside a chunk. Keeps no run state; it must outlive its runs.
-template <typename TKey>
-class FileSystemBlobSynchronizer;
-
+//! The input and output of a download run of FileSystemBlobSynchronizer.
 template <typename TKey>
 struct FileSystemBlobSynchronizerParameter
 {
@@ -38,24 +30,22 @@ struct FileSystemBlobSynchronizerParameter
     }
 };
 
+//! Brings a folder in line with a list of blobs: downloads the blobs whose file is missing or
+//! differs from the blob's checksum, verifies every downloaded file, and deletes every file that
+//! no blob claims. Failures of single blobs are gathered and end the run as one aggregate
+//! "Error while syncing blobs!". Downloads run in chunks side by side, one blob after another
+//! inside a chunk. Keeps no run state; it must outlive its runs.
 template <typename TKey>
-class FileSystemBlobSynchronizer
-    : public ContentModel::Threading::TaskFunction<FileSystemBlobSynchronizerParameter<TKey>,
-                                                   FileSystemBlobSynchronizerParameter<TKey>>
+class FileSystemBlobSynchronizer : public BlobSynchronizer<TKey, FileSystemBlobSynchronizerParameter<TKey>>
 {
 public:
-    using Parameter = FileSystemBlobSynchronizerParameter<TKey>;
+    using Base = BlobSynchronizer<TKey, FileSystemBlobSynchronizerParameter<TKey>>;
+    using typename Base::Parameter;
     using BlobPtr = typename Parameter::BlobPtr;
 
-    static constexpr int DefaultConcurrency = 3;
-
     FileSystemBlobSynchronizer(QString baseDirectory, Hashing::IBlobHashFunctionPtr blobHashFunction,
-                               Transfer::BlobTransfererPtr<TKey> blobTransferer,
-                               int concurrency = DefaultConcurrency)
-        : _baseDirectory(std::move(baseDirectory))
-        , _blobHashFunction(std::move(blobHashFunction))
-        , _blobTransferer(std::move(blobTransferer))
-        , _concurrency(concurrency)
+        Transfer::BlobTransfererPtr<TKey> blobTransferer, int concurrency = Base::DefaultConcurrency)
+        : Base(std::move(baseDirectory), std::move(blobHashFunction), std::move(blobTransferer), concurrency)
     {
     }
 
@@ -116,10 +106,10 @@ private:
         co_return errors;
     }
 
-    QString _baseDirectory;
-    Hashing::IBlobHashFunctionPtr _blobHashFunction;
-    Transfer::BlobTransfererPtr<TKey> _blobTransferer;
-    int _concurrency;
+    using Base::_baseDirectory;
+    using Base::_blobHashFunction;
+    using Base::_blobTransferer;
+    using Base::_concurrency;
 };
 
 } // namespace Lumivast::BlobStorage::Synchronization

@@ -2,9 +2,8 @@
 
 #include "Lumivast.BlobStorage/Hashing/IBlobHashFunction.h"
 #include "Lumivast.BlobStorage/Synchronization/BlobSynchronizationSteps.h"
+#include "Lumivast.BlobStorage/Synchronization/BlobSynchronizer.h"
 #include "Lumivast.BlobStorage/Transfer/BlobTransferer.h"
-
-#include "Lumivast.ContentModel/Threading/TaskFunction.h"
 
 #include "Lumivast.Common/Threading/WhenAll.h"
 
@@ -12,6 +11,7 @@
 
 namespace Lumivast::BlobStorage::Synchronization {
 
+//! The input and output of an upload run of RemoteBlobSynchronizer.
 template <typename TKey>
 struct RemoteBlobSynchronizerParameter
 {
@@ -37,22 +37,16 @@ struct RemoteBlobSynchronizerParameter
 //! and lists none. The folder and the hash function are carried, not used. Keeps no run state; it
 //! must outlive its runs.
 template <typename TKey>
-class RemoteBlobSynchronizer
-    : public ContentModel::Threading::TaskFunction<RemoteBlobSynchronizerParameter<TKey>,
-                                                   RemoteBlobSynchronizerParameter<TKey>>
+class RemoteBlobSynchronizer : public BlobSynchronizer<TKey, RemoteBlobSynchronizerParameter<TKey>>
 {
 public:
-    using Parameter = RemoteBlobSynchronizerParameter<TKey>;
+    using Base = BlobSynchronizer<TKey, RemoteBlobSynchronizerParameter<TKey>>;
+    using typename Base::Parameter;
     using BlobPtr = typename Parameter::BlobPtr;
 
-    static constexpr int DefaultConcurrency = 3;
-
     RemoteBlobSynchronizer(QString baseDirectory, Hashing::IBlobHashFunctionPtr blobHashFunction,
-                           Transfer::BlobTransfererPtr<TKey> blobTransferer, int concurrency = DefaultConcurrency)
-        : _baseDirectory(std::move(baseDirectory))
-        , _blobHashFunction(std::move(blobHashFunction))
-        , _blobTransferer(std::move(blobTransferer))
-        , _concurrency(concurrency)
+        Transfer::BlobTransfererPtr<TKey> blobTransferer, int concurrency = Base::DefaultConcurrency)
+        : Base(std::move(baseDirectory), std::move(blobHashFunction), std::move(blobTransferer), concurrency)
     {
     }
 
@@ -108,10 +102,10 @@ private:
         co_return result;
     }
 
-    QString _baseDirectory;
-    Hashing::IBlobHashFunctionPtr _blobHashFunction;
-    Transfer::BlobTransfererPtr<TKey> _blobTransferer;
-    int _concurrency;
+    using Base::_baseDirectory;
+    using Base::_blobHashFunction;
+    using Base::_blobTransferer;
+    using Base::_concurrency;
 };
 
 } // namespace Lumivast::BlobStorage::Synchronization

@@ -3,9 +3,8 @@
 #include "Lumivast.BlobStorage/Hashing/IBlobHashFunction.h"
 #include "Lumivast.BlobStorage/Sinks/FileSystemBlobSink.h"
 #include "Lumivast.BlobStorage/Synchronization/BlobSynchronizationSteps.h"
+#include "Lumivast.BlobStorage/Synchronization/BlobSynchronizer.h"
 #include "Lumivast.BlobStorage/Transfer/BlobTransferer.h"
-
-#include "Lumivast.ContentModel/Threading/TaskFunction.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Threading/WhenAll.h"
@@ -69,12 +68,11 @@ struct FileSystemSynchronizerParameter
 //! a chunk; hashing and file copies run on the thread pool. Keeps no run state; it must outlive
 //! its runs, and one run at a time may use a folder.
 template <typename T>
-class FileSystemSynchronizer
-    : public ContentModel::Threading::TaskFunction<FileSystemSynchronizerParameter<T>,
-                                                   FileSystemSynchronizerParameter<T>>
+class FileSystemSynchronizer : public BlobStorage::Synchronization::BlobSynchronizer<T, FileSystemSynchronizerParameter<T>>
 {
 public:
-    using Parameter = FileSystemSynchronizerParameter<T>;
+    using Base = BlobStorage::Synchronization::BlobSynchronizer<T, FileSystemSynchronizerParameter<T>>;
+    using typename Base::Parameter;
     using BlobPtr = typename Parameter::BlobPtr;
 
     //! The sub-folder of the blob folder that downloads are written to before they are verified.
@@ -85,10 +83,7 @@ public:
 
     FileSystemSynchronizer(QString baseDirectory, BlobStorage::Hashing::IBlobHashFunctionPtr blobHashFunction,
                            BlobStorage::Transfer::BlobTransfererPtr<T> blobTransferer, int concurrency)
-        : _baseDirectory(std::move(baseDirectory))
-        , _blobHashFunction(std::move(blobHashFunction))
-        , _blobTransferer(std::move(blobTransferer))
-        , _concurrency(concurrency)
+        : Base(std::move(baseDirectory), std::move(blobHashFunction), std::move(blobTransferer), concurrency)
     {
     }
 
@@ -235,10 +230,10 @@ private:
         return Steps::RemoveFiles(_baseDirectory, blobsToRemove);
     }
 
-    QString _baseDirectory;
-    BlobStorage::Hashing::IBlobHashFunctionPtr _blobHashFunction;
-    BlobStorage::Transfer::BlobTransfererPtr<T> _blobTransferer;
-    int _concurrency;
+    using Base::_baseDirectory;
+    using Base::_blobHashFunction;
+    using Base::_blobTransferer;
+    using Base::_concurrency;
 };
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::BlobServices

@@ -1,4 +1,5 @@
 #include "tests/Lumivast.EntityModel.Synchronization/HttpTools/ReferenceServerChain.h"
+#include "tests/Lumivast.EntityModel.Synchronization/Services/BlobServices/BlobTransferSupport.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/TemporaryBlobFolder.h"
 
@@ -47,13 +48,6 @@ private:
     QString _checksum;
 };
 
-QString Crc(const QByteArray& bytes)
-{
-    TemporaryBlobFolder scratch;
-    scratch.Write(QStringLiteral("f"), bytes);
-    return Crc32BlobHashFunction::ComputeHashInternal(scratch.FilePath(QStringLiteral("f")));
-}
-
 struct RecordingProgress : ContentModel::Progress::IProgress<ContentModel::Progress::ProgressState>
 {
     void Report(const ContentModel::Progress::ProgressState& value) override { Steps.push_back(value.CurrentStep()); }
@@ -86,24 +80,11 @@ protected:
         Server->PutBlob(photo->Name(), bytes);
         return photo;
     }
-    //! The blob downloads the server was asked for.
-    [[nodiscard]] std::size_t Downloads() const
-    {
-        std::size_t count = 0;
-        for (const auto& request : Server->RequestLog())
-            count += request.Method == QStringLiteral("GET") && request.RelativePath().startsWith(QStringLiteral("api/blobs/raw/"));
-        return count;
-    }
+    [[nodiscard]] std::size_t Downloads() const { return BlobDownloads(*Server).size(); }
     //! Every blob download waits that long before the server answers.
     void DelayDownloads(std::chrono::milliseconds delay)
     {
-        ReferenceServer::FaultRule rule;
-        rule.Kind = ReferenceServer::FaultKind::Delay;
-        rule.Path = QStringLiteral("api/blobs/raw/*");
-        rule.Method = QStringLiteral("GET");
-        rule.Times = 0;
-        rule.Delay = delay;
-        Server->Faults().Add(rule);
+        FaultBlobTransfers(*Server, ReferenceServer::FaultKind::Delay, QStringLiteral("GET"), delay);
     }
     static std::vector<Common::System::Exception> Inner(const std::exception_ptr& failure)
     {
@@ -151,11 +132,7 @@ TEST_F(FileSystemSynchronizerTest, ADownloadWithAWrongChecksumKeepsTheOldFileAnd
     const auto photo = OnServer("the real photo");
     folder.WriteOld(photo->Name(), "the previous photo");
     const auto missing = OnServer("never stored");
-    ReferenceServer::FaultRule damaged;
-    damaged.Kind = ReferenceServer::FaultKind::WrongBlobBytes;
-    damaged.Path = QStringLiteral("api/blobs/raw/*");
-    damaged.Times = 0;
-    Server->Faults().Add(damaged);
+    FaultBlobTransfers(*Server, ReferenceServer::FaultKind::WrongBlobBytes, QString());
 
     const std::vector<BlobPtr> blobs = {photo, missing};
     const auto inner = Inner(WaitForFailure(Make()->Run(Synchronizer::Parameter(blobs, blobs, 2))));

@@ -20,7 +20,7 @@ QStringList Tables(const std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncCo
 {
     QStringList names;
     for (const char* table : {"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User", "UserRole",
-                              "UserLog", "ActiveUser"}) {
+                              "UserLog", "BlobUploadIdentity", "ActiveUser"}) {
         if (WaitFor(connection->ExecuteScalarAsync<int>(
                 QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {QString::fromLatin1(table)})))
             names << QString::fromLatin1(table);
@@ -66,7 +66,7 @@ TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionTwo)
     const auto connection = Folder.Open();
     WaitFor(manager->Update(connection));
     EXPECT_EQ(Tables(connection), (QStringList{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                               "UserRole", "UserLog"}));
+                                               "UserRole", "UserLog", "BlobUploadIdentity"}));
     EXPECT_EQ(UserVersion(connection), 2);
 
     // A new manager on every read.
