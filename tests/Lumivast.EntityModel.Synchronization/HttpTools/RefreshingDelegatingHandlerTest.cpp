@@ -1,11 +1,10 @@
 #include "tests/Lumivast.EntityModel.Synchronization/HttpTools/ReferenceServerChain.h"
 
-#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
-#include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/HttpTools/CouldNotRefreshException.h"
 #include "Lumivast.Common/Net/Http/ApiException.h"
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@ namespace Lumivast::EntityModel::Synchronization::HttpTools {
 using Common::HttpTools::CouldNotRefreshException;
 using Common::Net::Http::HttpResponsePtr;
 using Common::System::TimeSpan;
+using Lumivast::Testing::LogCapture;
 using Lumivast::Testing::WaitFor;
 using Synchronization::Testing::TokenChain;
 using Synchronization::Testing::TokenServer;
@@ -30,31 +30,6 @@ QCoro::Task<std::pair<HttpResponsePtr, HttpResponsePtr>> TwoAtOnce(Common::Net::
     co_return std::make_pair(a, b);
 }
 
-// Captures the log for the life of the object.
-class LogCapture
-{
-public:
-    LogCapture() : _previous(Common::Debugging::Logger::Target())
-    {
-        _target->SetMaxLogEntries(1000);
-        Common::Debugging::Logger::SetTarget(_target);
-    }
-    ~LogCapture() { Common::Debugging::Logger::SetTarget(_previous); }
-    [[nodiscard]] std::vector<Common::Debugging::Log::LogEntry> Entries() const { return _target->Entries(); }
-    [[nodiscard]] bool Contains(const QString& text) const
-    {
-        for (const auto& entry : Entries()) {
-            if (entry.Message.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::shared_ptr<Common::Debugging::Log::ILogTarget> _previous;
-    std::shared_ptr<Common::Debugging::Log::InMemoryLogTarget> _target =
-        std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
-};
 
 } // namespace
 
