@@ -127,7 +127,8 @@ public:
                 args.emplace_back(keys[i]);
             args.emplace_back(_okStatus);
             args.emplace_back(_deleteStatus);
-            deleted += co_await _connection->ExecuteAsync(DeleteSql(end - start), std::move(args));
+            QCoro::Task<int> statement = _connection->ExecuteAsync(DeleteSql(end - start), std::move(args));
+            deleted += co_await std::move(statement);
         }
         co_return deleted;
     }
@@ -148,7 +149,8 @@ public:
         for (const auto& column : _mapping->Columns())
             if (&column != _pk)
                 args.push_back(column.GetValue(asRead.get()));
-        const int changed = co_await _connection->ExecuteAsync(CompareAndSetSql(), std::move(args));
+        QCoro::Task<int> statement = _connection->ExecuteAsync(CompareAndSetSql(), std::move(args));
+        const int changed = co_await std::move(statement);
         co_return changed == 1;
     }
 
@@ -164,7 +166,8 @@ public:
         std::vector<Common::Sqlite::Database::SqlValue> args;
         args.emplace_back(std::move(syncError));
         args.emplace_back(std::move(key));
-        const int changed = co_await _connection->ExecuteAsync(sql, std::move(args));
+        QCoro::Task<int> statement = _connection->ExecuteAsync(sql, std::move(args));
+        const int changed = co_await std::move(statement);
         co_return changed == 1;
     }
 

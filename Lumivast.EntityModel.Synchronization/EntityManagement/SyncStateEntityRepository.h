@@ -179,19 +179,15 @@ private:
 
     [[nodiscard]] QCoro::Task<bool> Perform(Plan plan, EntityPtr row, std::stop_token token) const
     {
-        switch (plan.step) {
-        case Step::Done:
+        if (plan.step == Step::Done)
             co_return plan.result;
-        case Step::Insert:
-            co_return co_await _repository->Insert(std::move(row), std::move(token));
-        case Step::Update:
-            co_return co_await _repository->Update(std::move(row), std::move(token));
-        case Step::UpdateNoToken:
-            co_return co_await _repository->Update(std::move(row));
-        case Step::Delete:
-            co_return co_await _repository->Delete(std::move(row));
-        }
-        co_return false;
+        // The write's task is named before the await: GCC 12 destroys temporaries of a
+        // co_await expression twice.
+        QCoro::Task<bool> write = plan.step == Step::Insert ? _repository->Insert(std::move(row), std::move(token))
+                                : plan.step == Step::Update ? _repository->Update(std::move(row), std::move(token))
+                                : plan.step == Step::UpdateNoToken ? _repository->Update(std::move(row))
+                                                                   : _repository->Delete(std::move(row));
+        co_return co_await std::move(write);
     }
 
     [[nodiscard]] QCoro::Task<bool> WriteAll(EntityList rows, std::stop_token token,
@@ -202,7 +198,8 @@ private:
         for (EntityPtr& row : rows) {
             const Plan decided = (this->*plan)(row); // a status error ends the sequence here
             try {
-                all = co_await Perform(decided, std::move(row), token) && all;
+                QCoro::Task<bool> write = Perform(decided, std::move(row), token);
+                all = co_await std::move(write) && all;
             } catch (...) {
                 failures.push_back(std::current_exception());
             }

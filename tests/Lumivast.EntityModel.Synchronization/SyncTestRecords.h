@@ -55,6 +55,13 @@ public:
                                  [&](const auto& entry) { return entry.Message == message; }));
     }
 
+    [[nodiscard]] int CountContaining(const QString& text) const
+    {
+        const auto entries = _target->Entries();
+        return int(std::count_if(entries.begin(), entries.end(),
+                                 [&](const auto& entry) { return entry.Message.contains(text); }));
+    }
+
 private:
     std::shared_ptr<Common::Debugging::Log::ILogTarget> _previous;
     std::shared_ptr<Common::Debugging::Log::InMemoryLogTarget> _target;

@@ -31,7 +31,8 @@ public:
     //! The registry's types in registration order, then GetUserModelTypes.
     [[nodiscard]] virtual std::shared_ptr<Common::Sqlite::Schema::SchemaManager>
     CreateUserManager(const IAppEntityDefinition& appEntityDefinition) const;
-    //! LastSuccessfulSyncDate, LastRepairSync, VersionStorageModel, User, UserRole, UserLog.
+    //! LastSuccessfulSyncDate, LastRepairSync, VersionStorageModel, User, UserRole, UserLog,
+    //! BlobUploadIdentity.
     [[nodiscard]] virtual std::vector<Common::Sqlite::Database::RecordType> GetUserModelTypes() const;
 
 protected:

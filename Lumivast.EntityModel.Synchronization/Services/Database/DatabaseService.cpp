@@ -10,6 +10,8 @@
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
 #include "Lumivast.EntityModel.Sqlite/Transactional/SqliteTransactionable.h"
 
+#include <array>
+
 namespace Lumivast::EntityModel::Synchronization::Services::Database {
 
 using Common::SimpleContracts;
@@ -29,11 +31,15 @@ DatabaseService::DatabaseService(std::shared_ptr<IDatabasePathService> databaseP
 
 QCoro::Task<std::shared_ptr<IDatabaseConfiguration>> DatabaseService::DatabasePathSetup()
 {
-    auto held = co_await _setupLock.LockAsync();
+    // Every task is named before its await: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    auto locking = _setupLock.LockAsync();
+    auto held = co_await std::move(locking);
     if (!_databasePathSetupDone) {
         _databasePathSetupDone = true;
         try {
-            _databaseConfiguration = co_await _databaseProvider->SetupDatabaseMainPath();
+            auto setup = _databaseProvider->SetupDatabaseMainPath();
+            _databaseConfiguration = co_await std::move(setup);
         } catch (...) {
             _databasePathSetupFailure = std::current_exception();
         }
@@ -46,8 +52,10 @@ QCoro::Task<std::shared_ptr<IDatabaseConfiguration>> DatabaseService::DatabasePa
 
 QCoro::Task<std::shared_ptr<DatabaseConnectionService>> DatabaseService::DatabaseSetup()
 {
-    const auto configuration = co_await DatabasePathSetup();
-    auto held = co_await _setupLock.LockAsync();
+    auto pathSetup = DatabasePathSetup();
+    const auto configuration = co_await std::move(pathSetup);
+    auto locking = _setupLock.LockAsync();
+    auto held = co_await std::move(locking);
     if (!_databaseSetupDone) {
         _databaseSetupDone = true;
         try {
@@ -63,23 +71,28 @@ QCoro::Task<std::shared_ptr<DatabaseConnectionService>> DatabaseService::Databas
 
 QCoro::Task<> DatabaseService::ApplyPragmas(AsyncConnection connection)
 {
-    co_await Common::Sqlite::Extensions::SqlitePragmaExtensions::SetPragmas(std::move(connection), DBPragmas::Pragmas());
+    QCoro::Task<> setting = Common::Sqlite::Extensions::SqlitePragmaExtensions::SetPragmas(std::move(connection), DBPragmas::Pragmas());
+    co_await std::move(setting);
 }
 
 QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::MainConnection()
 {
-    auto held = co_await _mainConnectionLock.LockAsync();
+    auto locking = _mainConnectionLock.LockAsync();
+    auto held = co_await std::move(locking);
     if (_mainConnection)
         co_return std::shared_ptr<DbConnection>(_mainConnection);
 
-    const auto service = co_await DatabaseSetup();
+    auto serviceSetup = DatabaseSetup();
+    const auto service = co_await std::move(serviceSetup);
     AsyncConnection connection = service->MainConnection();
     if (!connection) {
         // Pragmas and schema only on the first set-up: a retry after a failure below finds the
         // connection of "MAIN" and goes on with it.
         connection = service->SetupConnection(QString());
-        co_await ApplyPragmas(connection);
-        co_await service->ApplySchema(_appSchemaManager->MainManager(), QString());
+        QCoro::Task<> pragmas = ApplyPragmas(connection);
+        co_await std::move(pragmas);
+        QCoro::Task<> schema = service->ApplySchema(_appSchemaManager->MainManager(), QString());
+        co_await std::move(schema);
     }
     _mainConnection = DbConnection::CreateMainConnection(connection, CreateMainEntityManager(connection));
     co_return std::shared_ptr<DbConnection>(_mainConnection);
@@ -99,21 +112,25 @@ std::shared_ptr<EntityModel::Implementations::EntityManager> DatabaseService::Cr
 QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::UserConnection(QUuid userId)
 {
     SimpleContracts::Requires(!userId.isNull(), QStringLiteral("userId"));
-    auto held = co_await _activeUserConnectionLock.LockAsync();
+    auto locking = _activeUserConnectionLock.LockAsync();
+    auto held = co_await std::move(locking);
     if (_userConnection && _userConnection->Id() == userId)
         co_return std::shared_ptr<DbConnection>(_userConnection);
     if (_userConnection) {
         auto previous = std::move(_userConnection);
         _userConnection = nullptr;
-        co_await CloseConnection(std::move(previous));
+        QCoro::Task<> closing = CloseConnection(std::move(previous));
+        co_await std::move(closing);
     }
-    _userConnection = co_await SetupUserConnection(userId);
+    auto opening = SetupUserConnection(userId);
+    _userConnection = co_await std::move(opening);
     co_return std::shared_ptr<DbConnection>(_userConnection);
 }
 
 QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::SetupUserConnection(QUuid userId)
 {
-    const auto service = co_await DatabaseSetup();
+    auto serviceSetup = DatabaseSetup();
+    const auto service = co_await std::move(serviceSetup);
     const QString label = userId.toString(QUuid::WithoutBraces);
     const QString path = service->BuildConnectionString(label);
 
@@ -122,12 +139,16 @@ QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::SetupUserConnection(
     std::exception_ptr failure;
     try {
         connection = service->CreateSqliteConnection(path);
-        co_await ApplyPragmas(connection);
-        co_await _appSchemaManager->UserManager()->Update(connection);
+        QCoro::Task<> pragmas = ApplyPragmas(connection);
+        co_await std::move(pragmas);
+        const auto userSchema = _appSchemaManager->UserManager();
+        QCoro::Task<> schema = userSchema->Update(connection);
+        co_await std::move(schema);
         // The run's connection writes while the application's does: without the busy wait of the
         // pragma table its writes would fail at once whenever the other one holds the write lock.
         synchronizationConnection = service->CreateSqliteConnection(path);
-        co_await ApplyPragmas(synchronizationConnection);
+        QCoro::Task<> syncPragmas = ApplyPragmas(synchronizationConnection);
+        co_await std::move(syncPragmas);
         co_return DbConnection::CreateUserConnection(userId, _statusConstraints, connection,
                                                      _appEntityDefinition->CreateEntityManager(connection),
                                                      synchronizationConnection,
@@ -136,11 +157,13 @@ QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::SetupUserConnection(
         failure = std::current_exception();
     }
     // A half-opened database is closed again, so its file is not held open by a bundle nobody has.
-    for (const AsyncConnection& opened : {connection, synchronizationConnection}) {
+    const std::array<AsyncConnection, 2> openedConnections = {connection, synchronizationConnection};
+    for (const AsyncConnection& opened : openedConnections) {
         if (!opened)
             continue;
         try {
-            co_await opened->GetConnection()->CloseAsync();
+            QCoro::Task<> closing = opened->GetConnection()->CloseAsync();
+            co_await std::move(closing);
         } catch (...) {
             Common::Debugging::Logger::Error(QStringLiteral("Could not close user connection! ")
                                              + Common::System::ExceptionFullText(std::current_exception()));
@@ -151,30 +174,35 @@ QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::SetupUserConnection(
 
 QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::GetCurrentUserConnection()
 {
-    auto held = co_await _activeUserConnectionLock.LockAsync();
+    auto locking = _activeUserConnectionLock.LockAsync();
+    auto held = co_await std::move(locking);
     co_return std::shared_ptr<DbConnection>(_userConnection);
 }
 
 QCoro::Task<> DatabaseService::CloseUserConnection(QUuid userId)
 {
-    auto held = co_await _activeUserConnectionLock.LockAsync();
+    auto locking = _activeUserConnectionLock.LockAsync();
+    auto held = co_await std::move(locking);
     if (_userConnection && _userConnection->Id() == userId) {
-        auto closing = std::move(_userConnection);
+        auto bundle = std::move(_userConnection);
         _userConnection = nullptr;
-        co_await CloseConnection(std::move(closing));
+        QCoro::Task<> closing = CloseConnection(std::move(bundle));
+        co_await std::move(closing);
     }
 }
 
 QCoro::Task<> DatabaseService::CloseConnection(std::shared_ptr<DbConnection> bundle)
 {
     try {
-        co_await bundle->Connection()->GetConnection()->CloseAsync();
+        QCoro::Task<> closing = bundle->Connection()->GetConnection()->CloseAsync();
+        co_await std::move(closing);
     } catch (...) {
         Common::Debugging::Logger::Error(QStringLiteral("Could not close user connection! ")
                                          + Common::System::ExceptionFullText(std::current_exception()));
     }
     try {
-        co_await bundle->SynchronizationConnection()->GetConnection()->CloseAsync();
+        QCoro::Task<> closing = bundle->SynchronizationConnection()->GetConnection()->CloseAsync();
+        co_await std::move(closing);
     } catch (...) {
         Common::Debugging::Logger::Error(QStringLiteral("Could not close user sync connection! ")
                                          + Common::System::ExceptionFullText(std::current_exception()));

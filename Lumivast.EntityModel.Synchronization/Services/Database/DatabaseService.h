@@ -43,13 +43,15 @@ public:
     template <typename T>
     [[nodiscard]] QCoro::Task<T> RunInMainTransaction(std::function<QCoro::Task<T>(std::shared_ptr<DbConnection>)> action)
     {
-        const std::shared_ptr<DbConnection> main = co_await MainConnection();
+        QCoro::Task<std::shared_ptr<DbConnection>> opening = MainConnection();
+        const std::shared_ptr<DbConnection> main = co_await std::move(opening);
         std::function<QCoro::Task<T>()> work; // empty for no action: the extension refuses it
         if (action)
             work = [action = std::move(action), main]() { return action(main); };
         const auto transactionable = main->Transactionable();
-        co_return co_await EntityModel::Sqlite::Transactional::TransactionableExtension::RunInTransaction<T>(
+        QCoro::Task<T> running = EntityModel::Sqlite::Transactional::TransactionableExtension::RunInTransaction<T>(
             *transactionable, std::move(work));
+        co_return co_await std::move(running);
     }
 
 private:

@@ -69,8 +69,9 @@ public:
         std::function<QCoro::Task<T>()> work = [action = std::move(action), connection = _connection]() {
             return action(connection);
         };
-        co_return co_await EntityModel::Sqlite::Transactional::TransactionableExtension::RunInTransaction<T>(
+        QCoro::Task<T> running = EntityModel::Sqlite::Transactional::TransactionableExtension::RunInTransaction<T>(
             *transactionable, std::move(work));
+        co_return co_await std::move(running);
     }
 
 private:

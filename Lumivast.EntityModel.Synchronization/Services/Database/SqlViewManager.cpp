@@ -20,8 +20,10 @@ QCoro::Task<> SqlViewManager::Ensure(std::shared_ptr<Common::Sqlite::Views::ISql
         const std::scoped_lock lock(_mutex);
         added = _createdViews.insert(view).second;
     }
-    if (added)
-        co_await view->Create(_connection);
+    if (added) {
+        QCoro::Task<> creating = view->Create(_connection);
+        co_await std::move(creating);
+    }
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Database

@@ -51,7 +51,8 @@ QCoro::Task<> ActiveUserTokenProtection::SealAsync(std::shared_ptr<Models::Datab
     if (!row)
         throw Common::System::ArgumentNullException(QStringLiteral("row"));
     if (row->Token.isNull() && row->RefreshToken.isNull()) {
-        co_await ForgetAsync(row->UserId);
+        QCoro::Task<> forgetting = ForgetAsync(row->UserId);
+        co_await std::move(forgetting);
         row->ProtectedToken = QString();
         row->ProtectedRefreshToken = QString();
         co_return;
@@ -66,7 +67,8 @@ QCoro::Task<> ActiveUserTokenProtection::SealAsync(std::shared_ptr<Models::Datab
     const std::unique_ptr<QKeychain::WritePasswordJob, JobDeleter> job(new QKeychain::WritePasswordJob(_serviceName));
     job->setKey(row->UserId.toString(QUuid::WithoutBraces));
     job->setBinaryData(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-    co_await Run(job.get());
+    QCoro::Task<> writing = Run(job.get());
+    co_await std::move(writing);
     if (job->error() != QKeychain::NoError)
         throw Common::System::InvalidOperationException(
             QStringLiteral("The tokens could not be stored in the protected store: %1").arg(job->errorString()));
@@ -86,7 +88,8 @@ QCoro::Task<> ActiveUserTokenProtection::OpenAsync(std::shared_ptr<Models::Datab
 
     const std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(_serviceName));
     job->setKey(row->UserId.toString(QUuid::WithoutBraces));
-    co_await Run(job.get());
+    QCoro::Task<> reading = Run(job.get());
+    co_await std::move(reading);
     if (job->error() != QKeychain::NoError) {
         if (job->error() != QKeychain::EntryNotFound)
             Common::Debugging::Logger::Warning(
@@ -106,7 +109,8 @@ QCoro::Task<> ActiveUserTokenProtection::ForgetAsync(QUuid userId) const
 {
     const std::unique_ptr<QKeychain::DeletePasswordJob, JobDeleter> job(new QKeychain::DeletePasswordJob(_serviceName));
     job->setKey(userId.toString(QUuid::WithoutBraces));
-    co_await Run(job.get());
+    QCoro::Task<> deleting = Run(job.get());
+    co_await std::move(deleting);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw Common::System::InvalidOperationException(
             QStringLiteral("The tokens could not be removed from the protected store: %1").arg(job->errorString()));

@@ -70,7 +70,8 @@ TEST_F(DatabaseServiceTest, TheMainBundleIsOpenedOnceWithItsSchema)
     const int written = WaitFor(Service->RunInMainTransaction<int>([](std::shared_ptr<DbConnection> main) -> QCoro::Task<int> {
         auto row = std::make_shared<ActiveUser>();
         row->UserId = QUuid::createUuid();
-        co_return co_await main->Connection()->InsertAsync(row);
+        QCoro::Task<int> inserting = main->Connection()->InsertAsync(row);
+        co_return co_await std::move(inserting);
     }));
     EXPECT_EQ(written, 1);
 }

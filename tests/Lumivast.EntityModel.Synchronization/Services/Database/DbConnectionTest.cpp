@@ -79,17 +79,23 @@ TEST_F(DbConnectionTest, TheMainBundleHasNoSynchronisationMembers)
 TEST_F(DbConnectionTest, RunInTransactionCommitsOrLeavesNoRow)
 {
     WaitFor(User->RunInTransaction([](auto connection) -> QCoro::Task<> {
-        co_await connection->InsertAsync(Tests::MakeMould("kept"));
+        auto row = Tests::MakeMould("kept");
+        QCoro::Task<int> inserting = connection->InsertAsync(row);
+        co_await std::move(inserting);
     }));
     EXPECT_EQ(Rows(), 1);
     EXPECT_THROW(WaitFor(User->RunInTransaction([](auto connection) -> QCoro::Task<> {
-                     co_await connection->InsertAsync(Tests::MakeMould("rolled back"));
+                     auto row = Tests::MakeMould("rolled back");
+                     QCoro::Task<int> inserting = connection->InsertAsync(row);
+                     co_await std::move(inserting);
                      throw std::runtime_error("the work failed");
                  })),
                  std::runtime_error);
     EXPECT_EQ(Rows(), 1);
     const int seen = WaitFor(User->RunInTransaction<int>([](auto connection) -> QCoro::Task<int> {
-        co_return co_await connection->template ExecuteScalarAsync<int>(QStringLiteral("select count(*) from Mould"));
+        const QString sql = QStringLiteral("select count(*) from Mould");
+        QCoro::Task<int> counting = connection->template ExecuteScalarAsync<int>(sql);
+        co_return co_await std::move(counting);
     }));
     EXPECT_EQ(seen, 1);
 }
