@@ -59,6 +59,13 @@ public:
 
     //! Forgets the current value at once. A creation still running stores its value afterwards.
     void Clear() noexcept { _value.store(nullptr); }
+    //! Forgets the current value at once, but only while it is still `expected`: a holder that
+    //! clears its own value cannot clear a value stored after it. Answers whether it cleared.
+    bool ClearIf(const std::shared_ptr<T>& expected) noexcept
+    {
+        std::shared_ptr<T> current = expected;
+        return _value.compare_exchange_strong(current, nullptr);
+    }
 
 private:
     Threading::AsyncLock _lock;

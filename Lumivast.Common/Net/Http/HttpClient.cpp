@@ -69,6 +69,21 @@ HttpHeaders& HttpClient::DefaultRequestHeaders()
     return _defaultHeaders;
 }
 
+void HttpClient::SetDefaultRequestHeader(const QString& name, const QString& value)
+{
+    const std::scoped_lock lock(_headersMutex);
+    HttpHeaders headers = _defaultHeaders;
+    headers.Remove(name);
+    headers.Add(name, value);
+    _defaultHeaders = std::move(headers);
+}
+
+bool HttpClient::RemoveDefaultRequestHeader(const QString& name)
+{
+    const std::scoped_lock lock(_headersMutex);
+    return _defaultHeaders.Remove(name);
+}
+
 TimeSpan HttpClient::Timeout() const
 {
     return _timeout;
@@ -149,9 +164,12 @@ QCoro::Task<HttpResponsePtr> HttpClient::SendAsync(HttpRequestPtr request,
 
     if (request->RequestUri.isRelative())
         request->RequestUri = ResolveUri(request->RequestUri.toString(QUrl::FullyEncoded));
-    for (const HttpHeader& header : _defaultHeaders) {
-        if (!request->Headers.Contains(header.Name))
-            request->Headers.Add(header.Name, header.Values);
+    {
+        const std::scoped_lock lock(_headersMutex);
+        for (const HttpHeader& header : _defaultHeaders) {
+            if (!request->Headers.Contains(header.Name))
+                request->Headers.Add(header.Name, header.Values);
+        }
     }
     request->MaxResponseContentBufferSize = _maxResponseContentBufferSize;
 

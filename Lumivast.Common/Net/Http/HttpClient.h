@@ -47,6 +47,12 @@ public:
     //! only before the first request.
     [[nodiscard]] HttpHeaders& DefaultRequestHeaders();
     [[nodiscard]] const HttpHeaders& DefaultRequestHeaders() const noexcept { return _defaultHeaders; }
+    //! Sets one default header to the value, also while requests are under way (a value that
+    //! belongs to a period of the client's life, such as a session id): requests sent from now on
+    //! carry it, requests already sent keep what they had. Replaces earlier values of the header.
+    void SetDefaultRequestHeader(const QString& name, const QString& value);
+    //! Removes one default header, also while requests are under way; answers whether it was set.
+    bool RemoveDefaultRequestHeader(const QString& name);
 
     [[nodiscard]] System::TimeSpan Timeout() const;
     //! The whole time a request may take, from the send to the last byte of the reply; a request
@@ -95,6 +101,9 @@ private:
 
     const HttpMessageHandlerPtr _handler;
     HttpHeaders _defaultHeaders;
+    //! Guards _defaultHeaders against the changes of SetDefaultRequestHeader and
+    //! RemoveDefaultRequestHeader while sends read them.
+    mutable std::mutex _headersMutex;
     QUrl _baseAddress;
     System::TimeSpan _timeout;
     qint64 _maxResponseContentBufferSize = DefaultMaxResponseContentBufferSize;

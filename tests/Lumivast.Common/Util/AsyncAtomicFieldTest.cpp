@@ -190,3 +190,19 @@ TEST(AsyncAtomicField, ClearDoesNotWaitForACreationAndTheLateValueStays)
 }
 
 } // namespace
+
+TEST(AsyncAtomicField, ClearIfForgetsOnlyTheValueItWasGiven)
+{
+    AsyncAtomicField<int> field;
+    const auto first = std::make_shared<int>(1);
+    const auto second = std::make_shared<int>(2);
+    RunAsync([&]() -> QCoro::Task<> {
+        (void)co_await field.GetOrCreate([first]() -> QCoro::Task<std::shared_ptr<int>> { co_return first; });
+        field.Clear();
+        (void)co_await field.GetOrCreate([second]() -> QCoro::Task<std::shared_ptr<int>> { co_return second; });
+    });
+    EXPECT_FALSE(field.ClearIf(first)); // a later value is not the earlier holder's to clear
+    EXPECT_EQ(field.Peek(), second);
+    EXPECT_TRUE(field.ClearIf(second));
+    EXPECT_EQ(field.Peek(), nullptr);
+}

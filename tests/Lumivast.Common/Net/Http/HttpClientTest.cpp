@@ -74,6 +74,24 @@ TEST_F(HttpClientTest, SendsDefaultHeadersUnlessTheRequestHasItsOwn)
     EXPECT_EQ(requests[0].Header("X-Multi"), "a, b");
 }
 
+TEST_F(HttpClientTest, ASessionHeaderChangesAfterTheFirstRequestAndReachesOnlyLaterRequests)
+{
+    const auto client = MakeClient();
+    (void)Wait(client->GetAsync(QStringLiteral("before")));
+    client->SetDefaultRequestHeader(QStringLiteral("X-Session"), QStringLiteral("one"));
+    client->SetDefaultRequestHeader(QStringLiteral("X-Session"), QStringLiteral("two"));
+    (void)Wait(client->GetAsync(QStringLiteral("during")));
+    EXPECT_TRUE(client->RemoveDefaultRequestHeader(QStringLiteral("x-session")));
+    EXPECT_FALSE(client->RemoveDefaultRequestHeader(QStringLiteral("X-Session")));
+    (void)Wait(client->GetAsync(QStringLiteral("after")));
+
+    const auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), 3U);
+    EXPECT_EQ(requests[0].Header("X-Session"), "");
+    EXPECT_EQ(requests[1].Header("X-Session"), "two");
+    EXPECT_EQ(requests[2].Header("X-Session"), "");
+}
+
 TEST_F(HttpClientTest, ABodyIsProducedAgainWhenTheSameRequestIsResent)
 {
     const auto client = MakeClient();

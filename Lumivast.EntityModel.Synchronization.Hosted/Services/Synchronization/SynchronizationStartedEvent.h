@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationInfo.h"
+
+namespace Lumivast::EntityModel::Synchronization::Hosted {
+
+//! Published on the event aggregator when a synchronisation run has started, with the run's info.
+struct SynchronizationStartedEvent
+{
+    using Payload = Services::Synchronization::SynchronizationInfoPtr;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::Hosted
