@@ -137,7 +137,7 @@ public:
     {
         if (cancellationToken.stop_requested())
             throw Common::System::OperationCanceledException();
-        auto job = [cancellationToken, query, command](Common::Sqlite::Database::SQLiteConnectionWithLock&) {
+        auto job = [cancellationToken, query, command](Common::Sqlite::Database::SQLiteConnection&) {
             if (cancellationToken.stop_requested())
                 throw Common::System::OperationCanceledException();
             try {

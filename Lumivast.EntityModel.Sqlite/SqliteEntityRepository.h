@@ -275,7 +275,7 @@ private:
         Update,
         Delete,
     };
-    using LockedAction = std::function<void(Common::Sqlite::Database::SQLiteConnectionWithLock&)>;
+    using LockedAction = std::function<void(Common::Sqlite::Database::SQLiteConnection&)>;
 
     [[nodiscard]] std::shared_ptr<SqliteAggregateEntityQuery<T>> NewAggregateQuery() const
     {
@@ -294,7 +294,7 @@ private:
     [[nodiscard]] static QCoro::Task<> RunLocked(LockedConnection connection, LockedAction lockedAction,
                                                  std::stop_token cancellationToken)
     {
-        auto job = [action = std::move(lockedAction), cancellationToken](Common::Sqlite::Database::SQLiteConnectionWithLock& locked) {
+        auto job = [action = std::move(lockedAction), cancellationToken](Common::Sqlite::Database::SQLiteConnection& locked) {
             if (cancellationToken.stop_requested())
                 throw Common::System::OperationCanceledException();
             action(locked);
@@ -316,7 +316,7 @@ private:
                                                            std::stop_token cancellationToken, Operation operation)
     {
         auto rows = std::make_shared<std::int32_t>(0);
-        LockedAction action = [entities, rows, cancellationToken, operation](Common::Sqlite::Database::SQLiteConnectionWithLock& locked) {
+        LockedAction action = [entities, rows, cancellationToken, operation](Common::Sqlite::Database::SQLiteConnection& locked) {
             for (const std::shared_ptr<T>& entity : entities) {
                 if (cancellationToken.stop_requested())
                     throw Common::System::OperationCanceledException();

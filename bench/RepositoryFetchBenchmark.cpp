@@ -64,9 +64,9 @@ struct BenchDatabase
     BenchDatabase()
     {
         Connection = std::make_shared<Database::SQLiteConnectionWithLock>(QDir(Folder.path()).filePath("bench.db"));
-        (void)Connection->ExecuteScalar<QString>(QStringLiteral("pragma journal_mode = WAL"));
-        Connection->Execute(QStringLiteral("pragma synchronous = 1"));
-        Connection->CreateTable<Mould>();
+        (void)Connection->Lock()->ExecuteScalar<QString>(QStringLiteral("pragma journal_mode = WAL"));
+        Connection->Lock()->Execute(QStringLiteral("pragma synchronous = 1"));
+        Connection->Lock()->CreateTable<Mould>();
         std::vector<std::shared_ptr<Mould>> rows;
         rows.reserve(TableRows);
         for (std::int64_t i = 0; i < TableRows; ++i) {
@@ -80,7 +80,7 @@ struct BenchDatabase
             row->UpdatedAt = i * 10'000'000;
             rows.push_back(std::move(row));
         }
-        Connection->InsertAll(rows);
+        Connection->Lock()->InsertAll(rows);
         Async = std::make_shared<Database::SQLiteAsyncConnectionExt>(Connection);
     }
 };
@@ -120,7 +120,7 @@ QString ColumnText(sqlite3_stmt* statement, int index)
 void HandPrepared(benchmark::State& state)
 {
     BenchDatabase& database = Database();
-    sqlite3* db = database.Connection->Handle();
+    sqlite3* db = database.Connection->Lock()->Handle();
     const char* sql = R"(select * from "Mould" where (("Version" >= ?) and ("Version" < ?)) limit 2147483647 offset 0)";
     std::int64_t iteration = 0;
     for (auto _ : state) {

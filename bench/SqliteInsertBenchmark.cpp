@@ -93,9 +93,9 @@ struct BenchDatabase
     BenchDatabase()
     {
         Connection = std::make_shared<Database::SQLiteConnectionWithLock>(QDir(Folder.path()).filePath("bench.db"));
-        (void)Connection->ExecuteScalar<QString>(QStringLiteral("pragma journal_mode = WAL"));
-        Connection->Execute(QStringLiteral("pragma synchronous = 1"));
-        Connection->CreateTable<WideRow>();
+        (void)Connection->Lock()->ExecuteScalar<QString>(QStringLiteral("pragma journal_mode = WAL"));
+        Connection->Lock()->Execute(QStringLiteral("pragma synchronous = 1"));
+        Connection->Lock()->CreateTable<WideRow>();
         Async = std::make_shared<Database::SQLiteAsyncConnectionExt>(Connection);
     }
 };
@@ -130,7 +130,7 @@ void BatchedInserter(benchmark::State& state)
         state.ResumeTiming();
         growth = std::max(growth, QCoro::waitFor(StreamRows(database->Async, rows)));
         state.PauseTiming();
-        if (database->Connection->ExecuteScalar<std::int64_t>(QStringLiteral("select count(*) from WideRow")) != rows)
+        if (database->Connection->Lock()->ExecuteScalar<std::int64_t>(QStringLiteral("select count(*) from WideRow")) != rows)
             state.SkipWithError("rows missing");
         database.reset();
         state.ResumeTiming();
@@ -171,7 +171,7 @@ void BarePreparedLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto database = std::make_unique<BenchDatabase>();
-        sqlite3* db = database->Connection->Handle();
+        sqlite3* db = database->Connection->Lock()->Handle();
         state.ResumeTiming();
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* statement = nullptr;
@@ -217,7 +217,7 @@ void BareMultiRowLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto database = std::make_unique<BenchDatabase>();
-        sqlite3* db = database->Connection->Handle();
+        sqlite3* db = database->Connection->Lock()->Handle();
         state.ResumeTiming();
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* statement = nullptr;

@@ -112,7 +112,7 @@ private:
     [[nodiscard]] auto Run(F operation) const
     {
         return _innerQuery.Connection()->RunLockedAsync(
-            [query = _innerQuery, operation = std::move(operation)](SQLiteConnectionWithLock&) {
+            [query = _innerQuery, operation = std::move(operation)](SQLiteConnection&) {
                 return operation(query);
             });
     }

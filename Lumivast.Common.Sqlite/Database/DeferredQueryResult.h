@@ -18,9 +18,14 @@ public:
 
     DeferredQueryResult(SQLiteConnection& connection, std::shared_ptr<const TableMapping> map,
                         QString sql, std::vector<SqlValue> args)
-        : _rows(connection, std::move(map), std::move(sql), std::move(args))
+        : _guard()
+        , _rows(connection, std::move(map), std::move(sql), std::move(args))
     {
     }
+
+    //! Keeps `guard` (a held lock, for instance) until the result is destroyed, after the
+    //! statement has been given back.
+    void KeepWhileAlive(std::shared_ptr<void> guard) { _guard = std::move(guard); }
 
     //! Starts the enumeration; a result can be enumerated once.
     [[nodiscard]] iterator begin() { return iterator(this); }
@@ -35,6 +40,8 @@ private:
         return current != nullptr;
     }
 
+    // Declared first: destroyed after the rows.
+    std::shared_ptr<void> _guard;
     detail::DeferredRows _rows;
 };
 

@@ -94,8 +94,9 @@ QCoro::Task<> SQLiteAsyncConnection::RunInTransactionAsync(std::function<void(SQ
 
 QCoro::Task<> SQLiteAsyncConnection::RunInTransactionAsync(std::function<void(SQLiteAsyncConnection&)> action)
 {
-    return Run([this, action = std::move(action)](SQLiteConnection& connection) {
-        RunInTransaction(connection, [&]() { action(*this); });
+    return Run([async = std::make_shared<SQLiteAsyncConnection>(_connection),
+                action = std::move(action)](SQLiteConnection& connection) {
+        RunInTransaction(connection, [&]() { action(*async); });
     });
 }
 

@@ -181,9 +181,10 @@ public:
     //! its own failure. A failing begin (a transaction already open) rolls nothing back. The
     //! action must not wait for operations of this connection: they run after it.
     [[nodiscard]] QCoro::Task<> RunInTransactionAsync(std::function<void(SQLiteConnection&)> action);
-    //! The same, handing the action this asynchronous connection. Its operations cannot run
-    //! inside the transaction (their jobs queue behind it): the action may only use
-    //! GetConnection() synchronously.
+    //! The same, handing the action an asynchronous connection over the same connection (the job
+    //! owns it, so it outlives an abandoned task). Its operations cannot run inside the
+    //! transaction (their jobs queue behind it): the action may only use GetConnection()->Lock()
+    //! synchronously.
     [[deprecated("Use the overload that hands the action the mapper connection")]] [[nodiscard]] QCoro::Task<>
     RunInTransactionAsync(std::function<void(SQLiteAsyncConnection&)> action);
 
@@ -199,13 +200,13 @@ protected:
     [[nodiscard]] auto Run(F work) const
     {
         return _connection->RunLockedAsync(
-            [work = std::move(work)](SQLiteConnectionWithLock& connection) mutable { return work(connection); });
+            [work = std::move(work)](SQLiteConnection& connection) mutable { return work(connection); });
     }
     //! A record write: its SQLite constraint and full-disk failures are translated.
     template <typename F>
     [[nodiscard]] QCoro::Task<int> WriteAsync(F work) const
     {
-        return _connection->RunLockedAsync([work = std::move(work)](SQLiteConnectionWithLock& connection) mutable {
+        return _connection->RunLockedAsync([work = std::move(work)](SQLiteConnection& connection) mutable {
             try {
                 return work(connection);
             } catch (...) {

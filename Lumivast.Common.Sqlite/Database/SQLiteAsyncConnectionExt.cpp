@@ -10,9 +10,8 @@ SQLiteAsyncConnectionExt::SQLiteAsyncConnectionExt(std::shared_ptr<SQLiteConnect
 bool SQLiteAsyncConnectionExt::TableExists(const RecordType& type) const
 {
     const QString tableName = type.Mapping()->TableName();
-    SQLiteConnectionWithLock& connection = *GetConnection();
-    auto lock = connection.Lock();
-    return !connection.ExecuteScalar<QString>(TableExistenceQuery, {tableName}).isNull();
+    const SQLiteConnectionWithLock::LockHandle connection = GetConnection()->Lock();
+    return !connection->ExecuteScalar<QString>(TableExistenceQuery, {tableName}).isNull();
 }
 
 } // namespace Lumivast::Common::Sqlite::Database

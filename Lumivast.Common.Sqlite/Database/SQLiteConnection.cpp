@@ -93,21 +93,16 @@ SQLiteConnection::~SQLiteConnection()
     _statements->Close();
     // A statement still held (a deferred result outliving the connection) keeps the database
     // open until it is finalized; never raise from here.
-    sqlite3_close_v2(_db);
-    _db = nullptr;
+    sqlite3_close_v2(_db.exchange(nullptr));
 }
 
 void SQLiteConnection::Close()
 {
-    CloseNow();
-}
-
-void SQLiteConnection::CloseNow()
-{
-    if (!_db)
+    sqlite3* const db = _db.load();
+    if (!db)
         return;
     _statements->Clear();
-    const int result = sqlite3_close(_db);
+    const int result = sqlite3_close(db);
     if (result != SQLITE_OK)
         ThrowError(result);
     _statements->Close();

@@ -38,8 +38,8 @@ class DeferredQueryResult;
 //! mappings, transactions and savepoints. Every value is bound, never written into SQL; every
 //! identifier the mapper writes is quoted.
 //!
-//! Not synchronised itself: use it from one thread at a time (SQLiteConnectionWithLock adds the
-//! lock and the executor that every shared connection of the system uses).
+//! Not synchronised itself: use it from one thread at a time. A shared connection is a
+//! SQLiteConnectionWithLock, which owns one of these and hands it out only under its lock.
 class SQLiteConnection
 {
 public:
@@ -49,7 +49,7 @@ public:
     //! Read-write and create, date-times and time spans as ticks.
     explicit SQLiteConnection(const QString& databasePath);
     //! Closes the database if it is still open, without raising.
-    virtual ~SQLiteConnection();
+    ~SQLiteConnection();
 
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
@@ -63,12 +63,13 @@ public:
         return _connectionString.DateTimeStringFormat;
     }
     //! The SQLite handle, for the few callers that need the C API directly; null once closed.
-    [[nodiscard]] sqlite3* Handle() const noexcept { return _db; }
-    [[nodiscard]] bool IsOpen() const noexcept { return _db != nullptr; }
+    [[nodiscard]] sqlite3* Handle() const noexcept { return _db.load(std::memory_order_acquire); }
+    //! Safe from any thread, also while another one closes the connection.
+    [[nodiscard]] bool IsOpen() const noexcept { return Handle() != nullptr; }
 
     //! Closes the database; raises SQLiteException when SQLite refuses (a statement still in
     //! use), and the connection then stays open. Closing a closed connection does nothing.
-    virtual void Close();
+    void Close();
 
     [[nodiscard]] std::chrono::milliseconds BusyTimeout() const noexcept { return _busyTimeout; }
     void SetBusyTimeout(std::chrono::milliseconds timeout);
@@ -280,8 +281,6 @@ public:
 protected:
     //! Throws ObjectDisposedException once the connection is closed.
     void EnsureOpen() const;
-    //! Closes without waiting; raises as Close.
-    void CloseNow();
 
 private:
     friend class SQLiteCommand;
@@ -309,7 +308,9 @@ private:
     [[noreturn]] void ThrowError(int result) const;
 
     SQLiteConnectionString _connectionString;
-    sqlite3* _db = nullptr;
+    // Written only by the thread that uses the connection; atomic so that IsOpen may be asked
+    // from anywhere.
+    std::atomic<sqlite3*> _db{nullptr};
     std::unique_ptr<detail::StatementCache> _statements;
     std::chrono::milliseconds _busyTimeout{0};
     std::atomic<std::uint64_t> _savepointCounter{0};

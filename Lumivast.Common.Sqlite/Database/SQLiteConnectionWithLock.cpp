@@ -1,18 +1,23 @@
 #include "Lumivast.Common.Sqlite/Database/SQLiteConnectionWithLock.h"
 
-#include <QThread>
+#include "Lumivast.Common/Debugging/Logger.h"
+#include "Lumivast.Common/System/Exceptions.h"
 
-#include <cstdio>
+#include <future>
 
 namespace Lumivast::Common::Sqlite::Database {
 
-SQLiteConnectionWithLock::SQLiteConnectionWithLock(SQLiteConnectionString connectionString)
-    : SQLiteConnection(std::move(connectionString))
-    , _executor(std::make_unique<QThreadPool>())
+SQLiteConnection& SQLiteConnectionWithLock::LockHandle::Connection() const
 {
-    _executor->setMaxThreadCount(1);
-    // The thread lives as long as the connection: statements of one connection keep one thread.
-    _executor->setExpiryTimeout(-1);
+    if (!_core)
+        throw System::InvalidOperationException(QStringLiteral("The connection's lock has been released"));
+    return _core->Connection();
+}
+
+SQLiteConnectionWithLock::SQLiteConnectionWithLock(SQLiteConnectionString connectionString)
+    : _core(std::make_shared<detail::LockedConnectionCore>(std::move(connectionString)))
+    , _executor(std::make_unique<detail::SerialExecutor>())
+{
 }
 
 SQLiteConnectionWithLock::SQLiteConnectionWithLock(const QString& databasePath)
@@ -22,54 +27,59 @@ SQLiteConnectionWithLock::SQLiteConnectionWithLock(const QString& databasePath)
 
 SQLiteConnectionWithLock::~SQLiteConnectionWithLock()
 {
-    if (IsExecutorThread()) {
-        // Only reachable when a job's result held the last reference: the pool cannot wait for
-        // its own thread, so it is left behind rather than deadlocking.
-        std::fputs("SQLiteConnectionWithLock destroyed on its own executor thread; its executor "
-                   "is left running\n",
-                   stderr);
-        (void)_executor.release();
-    } else {
-        _executor->waitForDone();
-    }
+    const bool fromOwnJob = _executor->IsCurrentThread();
+    // Runs the queued jobs first; from one of its own jobs the thread finishes them on its own.
+    _executor.reset();
+    if (fromOwnJob)
+        return; // the last queued job to end takes the mapper with it, which closes the database
     try {
-        LockHandle lock = Lock();
-        CloseNow();
+        LockHandle lock(*_core);
+        lock->Close();
     } catch (...) {
-        // The base destructor closes whatever is left without raising.
+        // The mapper's destructor closes whatever is left without raising.
     }
-}
-
-bool SQLiteConnectionWithLock::IsExecutorThread() const noexcept
-{
-    return _executorThread.load(std::memory_order_relaxed) == QThread::currentThreadId();
 }
 
 void SQLiteConnectionWithLock::Close()
 {
-    if (IsExecutorThread()) {
-        LockHandle lock = Lock();
-        CloseNow();
+    if (_executor->IsCurrentThread()) {
+        LockHandle lock(*_core);
+        lock->Close();
         return;
     }
-    std::exception_ptr failure;
-    QFuture<void> done = QtConcurrent::run(_executor.get(), [this, &failure]() {
-        _executorThread.store(QThread::currentThreadId(), std::memory_order_relaxed);
+    if (_core->IsHeldByCurrentThread())
+        throw System::InvalidOperationException(
+            QStringLiteral("Cannot close the connection while holding its lock: the close waits for "
+                           "the jobs queued before it, which need the lock"));
+    // Waits on its own latch, never by running the job here: the job keeps its place in the
+    // queue and runs on the executor.
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    _executor->Post([core = _core, closed]() {
+        std::exception_ptr failure;
         try {
-            LockHandle lock = Lock();
-            CloseNow();
+            LockHandle lock(*core);
+            lock->Close();
         } catch (...) {
             failure = std::current_exception();
         }
+        if (failure)
+            closed->set_exception(failure);
+        else
+            closed->set_value();
     });
-    done.waitForFinished();
-    if (failure)
-        std::rethrow_exception(failure);
+    done.get();
 }
 
 QCoro::Task<> SQLiteConnectionWithLock::CloseAsync()
 {
-    return RunLockedAsync([](SQLiteConnectionWithLock& connection) { connection.CloseNow(); });
+    return RunLockedAsync([](SQLiteConnection& connection) { connection.Close(); });
+}
+
+void SQLiteConnectionWithLock::LogJobFailure(std::exception_ptr failure)
+{
+    Debugging::Logger::Error(QStringLiteral("A queued job of the database connection failed: ")
+                             + System::ExceptionFullText(failure));
 }
 
 } // namespace Lumivast::Common::Sqlite::Database

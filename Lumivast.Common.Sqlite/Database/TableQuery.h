@@ -24,7 +24,8 @@ class SQLiteConnectionWithLock;
 //! with its arguments, or a predicate tree translated when the statement is built), sort keys, a
 //! limit and an offset, turned into one statement. Immutable:
 //! every composing operation answers a new query. The executing operations run on the calling
-//! thread and take no lock: call them under Lock() (AsyncTableQuery does).
+//! thread under the connection's re-entrant lock, which they take themselves (inside a job it is
+//! held already); AsyncTableQuery runs them as jobs on the executor.
 template <typename T>
 class TableQuery
 {
@@ -144,22 +145,22 @@ public:
     // Executing (under the connection's lock) ---------------------------------------------------
 
     //! The statement: "select <selection> from "T" [where ...] [order by ...] [limit n]
-    //! [offset m]" with its arguments.
+    //! [offset m]" with its arguments. Run it under Lock().
     [[nodiscard]] SQLiteCommand GenerateCommand(const QString& selectionList) const;
 
     [[nodiscard]] std::vector<std::shared_ptr<T>> ToList() const
     {
+        const auto lock = Lock();
         return GenerateCommand(QStringLiteral("*")).template ExecuteQuery<T>();
     }
-    //! The rows one per step when the query is deferred, otherwise all read first.
-    [[nodiscard]] DeferredQueryResult<T> Enumerate() const
-    {
-        return GenerateCommand(QStringLiteral("*")).template ExecuteDeferredQuery<T>();
-    }
+    //! The rows one per step when the query is deferred, otherwise all read first. The result
+    //! holds the connection's lock until it is destroyed (on the thread that enumerates it).
+    [[nodiscard]] DeferredQueryResult<T> Enumerate() const;
     //! The number of rows the condition selects (the limit does not cut the single count row;
     //! an offset of 1 or more skips it and gives 0).
     [[nodiscard]] int Count() const
     {
+        const auto lock = Lock();
         return GenerateCommand(QStringLiteral("count(*)")).template ExecuteScalar<int>();
     }
     [[nodiscard]] int Count(const SqlCondition& condition) const { return Where(condition).Count(); }
@@ -271,7 +272,16 @@ SQLiteCommand TableQuery<T>::GenerateCommand(const QString& selectionList) const
             sql += QStringLiteral(" limit -1 ");
         sql += QStringLiteral(" offset ") + QString::number(*_offset);
     }
-    return _connection->CreateCommand(std::move(sql), std::move(args));
+    return Lock()->CreateCommand(std::move(sql), std::move(args));
+}
+
+template <typename T>
+DeferredQueryResult<T> TableQuery<T>::Enumerate() const
+{
+    auto lock = std::make_shared<SQLiteConnectionWithLock::LockHandle>(Lock());
+    DeferredQueryResult<T> rows = GenerateCommand(QStringLiteral("*")).template ExecuteDeferredQuery<T>();
+    rows.KeepWhileAlive(std::move(lock));
+    return rows;
 }
 
 template <typename T>
@@ -282,7 +292,7 @@ int TableQuery<T>::Delete() const
     if (_limit || _offset)
         throw System::NotSupportedException(QStringLiteral("Cannot delete with limits or offsets"));
     const SqlCondition where = *WhereCondition();
-    return _connection->Execute(QStringLiteral("delete from ") + SqlIdentifier::Quote(_table->TableName())
+    return Lock()->Execute(QStringLiteral("delete from ") + SqlIdentifier::Quote(_table->TableName())
                                     + QStringLiteral(" where ") + where.Text,
                                 where.Args);
 }

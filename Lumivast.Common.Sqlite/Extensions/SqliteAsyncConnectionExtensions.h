@@ -66,7 +66,7 @@ public:
     template <typename T>
     [[nodiscard]] static QCoro::Task<> RecreateTableAsync(Connection connection, bool keepData)
     {
-        return connection->GetConnection()->RunLockedAsync([keepData](Database::SQLiteConnectionWithLock& locked) {
+        return connection->GetConnection()->RunLockedAsync([keepData](Database::SQLiteConnection& locked) {
             locked.RunInTransaction([&] { Recreate<T>(locked, keepData, false); });
         });
     }
@@ -75,7 +75,7 @@ public:
     template <typename T>
     [[nodiscard]] static QCoro::Task<> TryRecreateTableAsync(Connection connection, bool keepData)
     {
-        return connection->GetConnection()->RunLockedAsync([keepData](Database::SQLiteConnectionWithLock& locked) {
+        return connection->GetConnection()->RunLockedAsync([keepData](Database::SQLiteConnection& locked) {
             locked.RunInTransaction([&] { Recreate<T>(locked, keepData, true); });
         });
     }
@@ -117,7 +117,7 @@ public:
 
 private:
     template <typename T>
-    static void Recreate(Database::SQLiteConnectionWithLock& locked, bool keepData, bool ifExists)
+    static void Recreate(Database::SQLiteConnection& locked, bool keepData, bool ifExists)
     {
         const std::shared_ptr<const Database::TableMapping> map = Database::TableMapping::Get<T>();
         const QString name = GetTableName<T>();

@@ -87,7 +87,7 @@ private:
     [[nodiscard]] auto Run(F operation) const
     {
         return _innerQuery.Connection()->RunLockedAsync(
-            [query = _innerQuery, operation = std::move(operation)](Common::Sqlite::Database::SQLiteConnectionWithLock&) {
+            [query = _innerQuery, operation = std::move(operation)](Common::Sqlite::Database::SQLiteConnection&) {
                 return operation(query);
             });
     }

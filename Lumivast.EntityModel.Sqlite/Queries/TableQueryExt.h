@@ -20,8 +20,9 @@ namespace Lumivast::EntityModel::Sqlite::Queries {
 //! The query over the table of one mapped record type on which the entity repositories stand: a
 //! condition (a predicate tree), sort keys, a limit and an offset, translated into one statement
 //! with positional "?" parameters each time it runs. Immutable: every composing operation
-//! answers a modified copy. The executing operations run on the calling thread and take no lock:
-//! run them under Lock() (AsyncTableQueryExt does). Late values of the condition are read when the
+//! answers a modified copy. The executing operations run on the calling thread under the
+//! connection's re-entrant lock, which they take themselves (inside a job it is held already);
+//! AsyncTableQueryExt runs them as jobs on the executor. Late values of the condition are read when the
 //! statement is built, on the thread that runs it.
 template <typename T>
 class TableQueryExt
@@ -135,6 +136,7 @@ public:
     [[nodiscard]] std::vector<std::shared_ptr<T>> ToList() const
     {
         RequireMappedType();
+        const auto lock = Lock();
         std::vector<std::shared_ptr<void>> rows = GenerateCommand(QStringLiteral("*")).ExecuteQuery(*_table);
         std::vector<std::shared_ptr<T>> records;
         records.reserve(rows.size());
@@ -143,15 +145,19 @@ public:
         return records;
     }
     //! The selected rows as a range: read one per step when the query is deferred, otherwise all
-    //! read before the first is handed out.
+    //! read before the first is handed out. A deferred enumeration holds the connection's lock
+    //! until it is destroyed (on the thread that enumerates it).
     [[nodiscard]] QueryEnumeration<T> Enumerate() const
     {
         if (!_deferred)
             return QueryEnumeration<T>(ToList());
         RequireMappedType();
+        auto lock = std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock::LockHandle>(Lock());
         Common::Sqlite::Database::SQLiteCommand command = GenerateCommand(QStringLiteral("*"));
-        return QueryEnumeration<T>(Common::Sqlite::Database::DeferredQueryResult<T>(
-            *_connection, _table, command.CommandText(), command.Arguments()));
+        Common::Sqlite::Database::DeferredQueryResult<T> rows(lock->Connection(), _table, command.CommandText(),
+                                                             command.Arguments());
+        rows.KeepWhileAlive(std::move(lock));
+        return QueryEnumeration<T>(std::move(rows));
     }
     //! The number of rows the condition selects. A limit and an offset do not cut it: the count
     //! is of all matching rows.
@@ -160,6 +166,7 @@ public:
         TableQueryExt all = Clone();
         all._limit.reset();
         all._offset.reset();
+        const auto lock = Lock();
         return all.GenerateCommand(QStringLiteral("count(*)")).template ExecuteScalar<int>();
     }
     [[nodiscard]] int Count(const PredicateExpr& predExpr) const { return Where(predExpr).Count(); }
@@ -200,7 +207,7 @@ public:
         const CompileResult body = CompileExpr(lambda->Body(), args);
         const QString sql = QStringLiteral("delete from ") + Common::Sqlite::Database::SqlIdentifier::Quote(_table->TableName())
             + QStringLiteral(" where ") + body.CommandText;
-        return _connection->Execute(sql, Common::Sqlite::Database::SqlExpressionCompiler::ToSqlValues(args));
+        return Lock()->Execute(sql, Common::Sqlite::Database::SqlExpressionCompiler::ToSqlValues(args));
     }
 
     //! The connection's lock, for the executing operations.
@@ -208,7 +215,7 @@ public:
 
     //! The statement: "select <selection> from "T" [where ...] [order by ...] [limit n]
     //! [offset m]", with its arguments bound in placeholder order. An offset without a limit is
-    //! written after " limit -1 ".
+    //! written after " limit -1 ". Run it under Lock().
     [[nodiscard]] Common::Sqlite::Database::SQLiteCommand GenerateCommand(const QString& selectionList) const
     {
         using Common::Sqlite::Database::SqlIdentifier;
@@ -230,7 +237,7 @@ public:
                 text += QStringLiteral(" limit -1 ");
             text += QStringLiteral(" offset ") + QString::number(*_offset);
         }
-        return _connection->CreateCommand(std::move(text), Common::Sqlite::Database::SqlExpressionCompiler::ToSqlValues(args));
+        return Lock()->CreateCommand(std::move(text), Common::Sqlite::Database::SqlExpressionCompiler::ToSqlValues(args));
     }
 
     //! Translates one node of a tree over T, appending the values it binds.

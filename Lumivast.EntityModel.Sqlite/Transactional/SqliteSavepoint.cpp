@@ -24,8 +24,7 @@ SqliteSavepoint::LockedConnection Required(SqliteSavepoint::LockedConnection con
 SqliteSavepoint::SqliteSavepoint(LockedConnection connection)
     : _connection(Required(std::move(connection)))
 {
-    SQLiteConnectionWithLock::LockHandle lock = _connection->Lock();
-    _savepointName = _connection->SaveTransactionPoint();
+    _savepointName = _connection->Lock()->SaveTransactionPoint();
 }
 
 SqliteSavepoint::SqliteSavepoint(LockedConnection connection, QString savepointName, OpenedTag)
@@ -37,7 +36,7 @@ SqliteSavepoint::SqliteSavepoint(LockedConnection connection, QString savepointN
 QCoro::Task<std::unique_ptr<SqliteSavepoint>> SqliteSavepoint::OpenAsync(LockedConnection connection)
 {
     connection = Required(std::move(connection));
-    QCoro::Task<QString> open = connection->RunLockedAsync([](SQLiteConnectionWithLock& locked) {
+    QCoro::Task<QString> open = connection->RunLockedAsync([](SQLiteConnection& locked) {
         return locked.SaveTransactionPoint();
     });
     QString name = co_await std::move(open);
@@ -49,16 +48,19 @@ SqliteSavepoint::~SqliteSavepoint()
     const std::optional<TransactionDisposeBehaviour> behaviour = CompleteForDestruction();
     if (!behaviour)
         return;
-    try {
-        SQLiteConnectionWithLock::LockHandle lock = _connection->Lock();
-        if (*behaviour == TransactionDisposeBehaviour::Commit)
-            _connection->Release(_savepointName);
-        else
-            RollbackLocked(*_connection, _savepointName);
-    } catch (...) {
-        Logger::Error(QStringLiteral("Could not end the Savepoint that was destroyed while open! ")
-                      + Common::System::ExceptionFullText(std::current_exception()));
-    }
+    // Queued behind the jobs already waiting, so writes meant for the savepoint land inside it.
+    _connection->PostLocked([release = *behaviour == TransactionDisposeBehaviour::Commit,
+                             name = _savepointName](SQLiteConnection& connection) {
+        try {
+            if (release)
+                connection.Release(name);
+            else
+                RollbackLocked(connection, name);
+        } catch (...) {
+            Logger::Error(QStringLiteral("Could not end the Savepoint that was destroyed while open! ")
+                          + Common::System::ExceptionFullText(std::current_exception()));
+        }
+    });
 }
 
 void SqliteSavepoint::RollbackLocked(SQLiteConnection& connection, const QString& savepoint)
@@ -75,14 +77,14 @@ void SqliteSavepoint::RollbackLocked(SQLiteConnection& connection, const QString
 QCoro::Task<> SqliteSavepoint::DoCommit()
 {
     QCoro::Task<> release = _connection->RunLockedAsync(
-        [name = _savepointName](SQLiteConnectionWithLock& connection) { connection.Release(name); });
+        [name = _savepointName](SQLiteConnection& connection) { connection.Release(name); });
     co_await std::move(release);
 }
 
 QCoro::Task<> SqliteSavepoint::DoRollback()
 {
     QCoro::Task<> rollback = _connection->RunLockedAsync(
-        [name = _savepointName](SQLiteConnectionWithLock& connection) { RollbackLocked(connection, name); });
+        [name = _savepointName](SQLiteConnection& connection) { RollbackLocked(connection, name); });
     co_await std::move(rollback);
 }
 

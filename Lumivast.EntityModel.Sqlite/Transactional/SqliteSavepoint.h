@@ -33,7 +33,8 @@ public:
     [[nodiscard]] static QCoro::Task<std::unique_ptr<SqliteSavepoint>> OpenAsync(LockedConnection connection);
     //! A savepoint already opened under `savepointName`; only OpenAsync can name the tag.
     SqliteSavepoint(LockedConnection connection, QString savepointName, OpenedTag);
-    //! Ends a savepoint still open synchronously, as `Behaviour` says; failures are logged.
+    //! Ends a savepoint still open as `Behaviour` says, as a job queued behind the jobs already
+    //! waiting on the connection (it does not wait for it); failures are logged.
     ~SqliteSavepoint() override;
 
     [[nodiscard]] const QString& SavepointName() const noexcept { return _savepointName; }

@@ -9,7 +9,6 @@ namespace Lumivast::EntityModel::Sqlite::Transactional {
 
 using Common::Debugging::Logger;
 using Common::Sqlite::Database::SQLiteConnection;
-using Common::Sqlite::Database::SQLiteConnectionWithLock;
 using Common::Sqlite::Database::SQLiteException;
 using TransactionDisposeBehaviour = EntityModel::Transactional::TransactionDisposeBehaviour;
 
@@ -41,17 +40,21 @@ SqliteTransaction::~SqliteTransaction()
     const std::optional<TransactionDisposeBehaviour> behaviour = CompleteForDestruction();
     if (!behaviour)
         return;
-    try {
-        SQLiteConnectionWithLock::LockHandle lock = _connection->Lock();
-        if (*behaviour == TransactionDisposeBehaviour::Commit)
-            CommitLocked(*_connection);
-        else
-            _connection->Rollback();
-    } catch (...) {
-        Logger::Error(QStringLiteral("Could not end the Transaction that was destroyed while open! ")
-                      + Common::System::ExceptionFullText(std::current_exception()));
-    }
-    // The transactionable's lock goes back with the member, after the connection's lock.
+    // The end is one more job behind the ones this transaction's users queued, so none of their
+    // writes can run after it (outside the transaction). The transactionable's lock goes with the
+    // job and is given back when the job ends, after the connection's lock.
+    _connection->PostLocked([commit = *behaviour == TransactionDisposeBehaviour::Commit,
+                             transactionLock = std::move(_transactionLock)](SQLiteConnection& connection) {
+        try {
+            if (commit)
+                CommitLocked(connection);
+            else
+                connection.Rollback();
+        } catch (...) {
+            Logger::Error(QStringLiteral("Could not end the Transaction that was destroyed while open! ")
+                          + Common::System::ExceptionFullText(std::current_exception()));
+        }
+    });
 }
 
 void SqliteTransaction::CommitLocked(SQLiteConnection& connection)
@@ -85,7 +88,7 @@ QCoro::Task<> SqliteTransaction::DoCommit()
 {
     // Released when this coroutine ends, after the job has given the connection's lock back.
     Common::Threading::AsyncLock::Releaser transactionLock = std::move(_transactionLock);
-    QCoro::Task<> commit = _connection->RunLockedAsync([](SQLiteConnectionWithLock& connection) {
+    QCoro::Task<> commit = _connection->RunLockedAsync([](SQLiteConnection& connection) {
         CommitLocked(connection);
     });
     co_await std::move(commit);
@@ -96,7 +99,7 @@ QCoro::Task<> SqliteTransaction::DoRollback()
     Common::Threading::AsyncLock::Releaser transactionLock = std::move(_transactionLock);
     // SQLite may have rolled back on its own already (a full disk, an I/O error); then there is
     // nothing left to roll back.
-    QCoro::Task<> rollback = _connection->RunLockedAsync([](SQLiteConnectionWithLock& connection) {
+    QCoro::Task<> rollback = _connection->RunLockedAsync([](SQLiteConnection& connection) {
         connection.Rollback();
     });
     co_await std::move(rollback);

@@ -27,7 +27,9 @@ public:
 
     //! The transaction over a connection on which "begin" has run; both arguments are required.
     SqliteTransaction(LockedConnection connection, Common::Threading::AsyncLock::Releaser transactionLock);
-    //! Ends a transaction still open synchronously, as `Behaviour` says; failures are logged.
+    //! Ends a transaction still open as `Behaviour` says, as a job queued behind the jobs already
+    //! waiting on the connection (it does not wait for it); the transactionable stays locked until
+    //! that job has run. Failures are logged.
     ~SqliteTransaction() override;
 
     //! Commits on a connection whose lock the caller holds; on failure rolls back as described

@@ -7,7 +7,7 @@
 
 namespace Lumivast::EntityModel::Sqlite::Transactional {
 
-using Common::Sqlite::Database::SQLiteConnectionWithLock;
+using Common::Sqlite::Database::SQLiteConnection;
 using Common::Threading::AsyncLock;
 
 SqliteTransactionable::SqliteTransactionable(std::shared_ptr<Common::Sqlite::IDatabaseProvider> databaseProvider,
@@ -29,7 +29,7 @@ SqliteTransactionable::BeginTransactionAsync(std::stop_token cancellationToken)
     AsyncLock::Releaser transactionLock = co_await std::move(wait);
     Common::Threading::ThrowIfCancellationRequested(cancellationToken);
     LockedConnection connection = LockingConnection();
-    QCoro::Task<> begin = connection->RunLockedAsync([](SQLiteConnectionWithLock& locked) {
+    QCoro::Task<> begin = connection->RunLockedAsync([](SQLiteConnection& locked) {
         locked.Execute(QStringLiteral("begin"));
     });
     co_await std::move(begin);

@@ -183,7 +183,7 @@ protected:
         ASSERT_TRUE(_folder.isValid());
         Connection = std::make_shared<Database::SQLiteConnectionWithLock>(DatabasePath());
         // Tests need no durability against power loss; without the syncs they run many times faster.
-        Connection->Execute(QStringLiteral("pragma synchronous = off"));
+        Connection->Lock()->Execute(QStringLiteral("pragma synchronous = off"));
         Async = std::make_shared<Database::SQLiteAsyncConnectionExt>(Connection);
     }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->CreateTable<Mould>();
+        Connection->Lock()->CreateTable<Mould>();
     }
 
     [[nodiscard]] std::shared_ptr<SQLite::SqliteAggregateEntityQuery<Mould>> NewQuery() const
@@ -38,16 +38,16 @@ TEST_F(SqliteAggregateEntityQueryTest, DefaultsOnAnEmptyTable)
     EXPECT_EQ(WaitFor(query->Max<std::optional<std::int64_t>>(Col(&Mould::Version))), std::nullopt);
     EXPECT_EQ(WaitFor(query->Min<QString>(Col(&Mould::Name))), QString());
 
-    Connection->Insert(MakeMould(QStringLiteral("A"), 7));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("A"), 7));
     EXPECT_EQ(WaitFor(query->Max<std::int64_t>(Col(&Mould::Version), Col(&Mould::Name) == "Z")), 0);
     EXPECT_EQ(WaitFor(query->Max<std::optional<std::int64_t>>(Col(&Mould::Version), Col(&Mould::Name) == "Z")), std::nullopt);
 }
 
 TEST_F(SqliteAggregateEntityQueryTest, MinimaAndMaxima)
 {
-    Connection->Insert(MakeMould(QStringLiteral("B"), 3, 1));
-    Connection->Insert(MakeMould(QStringLiteral("A"), 9, 2));
-    Connection->Insert(MakeMould(QStringLiteral("C"), 5, 1));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("B"), 3, 1));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("A"), 9, 2));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("C"), 5, 1));
     const auto query = NewQuery();
     EXPECT_EQ(WaitFor(query->Max<std::int64_t>(Col(&Mould::Version))), 9);
     EXPECT_EQ(WaitFor(query->Min<std::int64_t>(Col(&Mould::Version))), 3);
@@ -89,7 +89,7 @@ TEST_F(SqliteAggregateEntityQueryTest, RefusesSelections)
 
 TEST_F(SqliteAggregateEntityQueryTest, CancelledBeforeTheJob)
 {
-    Connection->Insert(MakeMould(QStringLiteral("A"), 7));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("A"), 7));
     std::stop_source cancelled;
     cancelled.request_stop();
     EXPECT_THROW((void)WaitFor(NewQuery()->Max<std::int64_t>(Col(&Mould::Version), cancelled.get_token())),
@@ -99,7 +99,7 @@ TEST_F(SqliteAggregateEntityQueryTest, CancelledBeforeTheJob)
 // A failing statement is logged with its selection and passed on unchanged.
 TEST_F(SqliteAggregateEntityQueryTest, FailureIsLoggedAndPassedOn)
 {
-    Connection->DropTable<Mould>();
+    Connection->Lock()->DropTable<Mould>();
     const auto previous = Common::Debugging::Logger::Target();
     const auto target = std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
     Common::Debugging::Logger::SetTarget(target);

@@ -16,7 +16,7 @@ using Lumivast::Testing::WaitFor;
 // back with it.
 TEST_F(SqliteTest, SqliteEntityManagerTransactsOnItsConnection)
 {
-    Connection->CreateTable<Mould>();
+    Connection->Lock()->CreateTable<Mould>();
     SqliteEntityManager manager(Async);
     EXPECT_TRUE(manager.ManagedEntityTypes().empty());
     EXPECT_NE(std::dynamic_pointer_cast<Transactional::SqliteTransactionable>(manager.Transactionable()), nullptr);
@@ -27,10 +27,10 @@ TEST_F(SqliteTest, SqliteEntityManagerTransactsOnItsConnection)
     ASSERT_NE(repository, nullptr);
 
     auto transaction = WaitFor(manager.BeginTransactionAsync());
-    EXPECT_TRUE(Connection->IsInTransaction());
+    EXPECT_TRUE(Connection->Lock()->IsInTransaction());
     EXPECT_TRUE(WaitFor(repository->Insert(MakeMould(QStringLiteral("A"), 1))));
     WaitFor(transaction->Rollback());
-    EXPECT_FALSE(Connection->IsInTransaction());
+    EXPECT_FALSE(Connection->Lock()->IsInTransaction());
     EXPECT_EQ(WaitFor(repository->Count()), 0);
 }
 

@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->CreateTable<Mould>();
+        Connection->Lock()->CreateTable<Mould>();
         for (int i = 1; i <= 4; ++i)
-            Connection->Insert(MakeMould(QStringLiteral("M%1").arg(i), i, i % 2));
+            Connection->Lock()->Insert(MakeMould(QStringLiteral("M%1").arg(i), i, i % 2));
     }
 
     [[nodiscard]] std::shared_ptr<Generics::IEntityQuery<Mould>> NewQuery() const

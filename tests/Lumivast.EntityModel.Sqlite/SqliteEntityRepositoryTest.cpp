@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->CreateTable<Mould>();
+        Connection->Lock()->CreateTable<Mould>();
         Repo = std::make_shared<Repository>(Async);
     }
 
@@ -127,7 +127,7 @@ protected:
             moulds.push_back(MakeMould(QStringLiteral("M%1").arg(firstVersion + i), firstVersion + i, i % 2));
         return moulds;
     }
-    [[nodiscard]] int Rows() const { return Connection->ExecuteScalar<int>(QStringLiteral("select count(*) from \"Mould\"")); }
+    [[nodiscard]] int Rows() const { return Connection->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from \"Mould\"")); }
 
     std::shared_ptr<Repository> Repo;
 };
@@ -136,7 +136,7 @@ protected:
 TEST_F(SqliteEntityRepositoryTest, FetchStatements)
 {
     WaitFor(Repo->Insert(Moulds(3)));
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     const struct
     {
         const char* Name;
@@ -183,7 +183,7 @@ TEST_F(SqliteEntityRepositoryTest, SingleWrites)
     EXPECT_EQ(Rows(), 0);
 
     // A constraint of another kind is reported the same way, for updates as well.
-    Connection->Execute(QStringLiteral("create unique index IX_Name on \"Mould\" (\"Name\")"));
+    Connection->Lock()->Execute(QStringLiteral("create unique index IX_Name on \"Mould\" (\"Name\")"));
     const auto first = MakeMould(QStringLiteral("N"), 1);
     const auto second = MakeMould(QStringLiteral("O"), 2);
     WaitFor(Repo->Insert(std::vector{first, second}));
@@ -226,7 +226,7 @@ TEST_F(SqliteEntityRepositoryTest, ListWritesCheckTheChangedRows)
 
 TEST_F(SqliteEntityRepositoryTest, EmptyListRunsNoStatement)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     EXPECT_TRUE(WaitFor(Repo->Insert(std::vector<std::shared_ptr<Mould>>{})).empty());
     EXPECT_TRUE(WaitFor(Repo->Delete(std::vector<std::shared_ptr<Mould>>{})).empty());
     EXPECT_TRUE(recorder.Statements().empty());
@@ -248,7 +248,7 @@ TEST_F(SqliteEntityRepositoryTest, Cancellation)
     // Cancelled while the unit runs: the rows before the check stay, the rest are skipped.
     std::stop_source during;
     std::atomic<int> inserts = 0;
-    StatementHook hook(Connection->Handle(), [&](const QString& sql) {
+    StatementHook hook(Connection->Lock()->Handle(), [&](const QString& sql) {
         if (sql.startsWith(QStringLiteral("insert")) && ++inserts == 2)
             during.request_stop();
     });
@@ -258,9 +258,9 @@ TEST_F(SqliteEntityRepositoryTest, Cancellation)
 
 TEST_F(SqliteEntityRepositoryTest, DiskFull)
 {
-    Connection->Insert(MakeMould(QStringLiteral("A"), 1));
-    const int pages = Connection->ExecuteScalar<int>(QStringLiteral("pragma page_count"));
-    (void)Connection->ExecuteScalar<int>(QStringLiteral("pragma max_page_count = %1").arg(pages));
+    Connection->Lock()->Insert(MakeMould(QStringLiteral("A"), 1));
+    const int pages = Connection->Lock()->ExecuteScalar<int>(QStringLiteral("pragma page_count"));
+    (void)Connection->Lock()->ExecuteScalar<int>(QStringLiteral("pragma max_page_count = %1").arg(pages));
     const auto big = [] {
         auto mould = MakeMould(QStringLiteral("big"), 2);
         mould->Data = QByteArray(256 * 1024, 'x');
@@ -276,7 +276,7 @@ TEST_F(SqliteEntityRepositoryTest, DiskFull)
 // Errors other than constraint and full pass unchanged, on writes and on reads.
 TEST_F(SqliteEntityRepositoryTest, OtherErrorsPassUnchanged)
 {
-    Connection->SetBusyTimeout(std::chrono::milliseconds(0));
+    Connection->Lock()->SetBusyTimeout(std::chrono::milliseconds(0));
     Common::Sqlite::Database::SQLiteConnection other(Connection->DatabasePath());
     other.Execute(QStringLiteral("begin exclusive"));
     const auto expectBusy = [](const std::function<void()>& run) {
@@ -294,7 +294,7 @@ TEST_F(SqliteEntityRepositoryTest, OtherErrorsPassUnchanged)
     other.Execute(QStringLiteral("rollback"));
 
     // The mapper's refusal of a record without a primary key passes too.
-    Connection->CreateTable<Loose>();
+    Connection->Lock()->CreateTable<Loose>();
     SQLite::SqliteEntityRepository<Loose> loose(Async);
     EXPECT_THROW((void)WaitFor(loose.Update(std::make_shared<Loose>())), Common::System::NotSupportedException);
     EXPECT_THROW((void)WaitFor(loose.Update(std::vector{std::make_shared<Loose>()})), Common::System::NotSupportedException);
@@ -367,11 +367,11 @@ TEST_F(SqliteEntityRepositoryTest, FollowsTheProvidersConnection)
     // The label set up again on another file: the same repository works on the new connection.
     QTemporaryDir folder;
     auto other = std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath(QStringLiteral("other.db")));
-    other->CreateTable<Mould>();
+    other->Lock()->CreateTable<Mould>();
     provider->Set(QStringLiteral("USER"), std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(other));
     EXPECT_EQ(WaitFor(repo.Count()), 0);
     WaitFor(repo.Insert(Moulds(2)));
-    EXPECT_EQ(other->ExecuteScalar<int>(QStringLiteral("select count(*) from \"Mould\"")), 2);
+    EXPECT_EQ(other->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from \"Mould\"")), 2);
     EXPECT_EQ(Rows(), 1);
 }
 

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(_folder.isValid());
         Connection = std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(_folder.path()).filePath(QStringLiteral("test.db")));
         // Tests need no durability against power loss; without the syncs they run many times faster.
-        Connection->Execute(QStringLiteral("pragma synchronous = off"));
+        Connection->Lock()->Execute(QStringLiteral("pragma synchronous = off"));
         Async = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(Connection);
     }
 

@@ -36,7 +36,7 @@ public:
     {
         auto locked = std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(FilePath(name));
         if (!durable)
-            locked->Execute(QStringLiteral("pragma synchronous = off"));
+            locked->Lock()->Execute(QStringLiteral("pragma synchronous = off"));
         return std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(std::move(locked));
     }
 

@@ -42,7 +42,7 @@ public:
     SqlStreamedDelete(std::shared_ptr<Database::SQLiteAsyncConnectionExt> connection, std::type_identity<TableType>,
                       int batchSize = BatchDefaults::DeleteBatchSize)
         : _connection(SimpleContracts::NotNull(std::move(connection)))
-        , _mapping(_connection->SynchronousConnection()->template GetMapping<TableType>())
+        , _mapping(Database::TableMapping::Get<TableType>())
         , _toTable([](const T* item) -> const void* { return static_cast<const TableType*>(item); })
         , _batchSize(batchSize)
     {

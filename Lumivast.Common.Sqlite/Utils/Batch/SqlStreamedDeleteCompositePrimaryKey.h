@@ -40,7 +40,7 @@ public:
                                          std::type_identity<TableType>,
                                          int maxParameterCount = BatchDefaults::MaxParameterCount)
         : _connection(SimpleContracts::NotNull(std::move(connection)))
-        , _mapping(_connection->SynchronousConnection()->template GetMapping<TableType>())
+        , _mapping(Database::TableMapping::Get<TableType>())
         , _toTable([](const T* item) -> const void* { return static_cast<const TableType*>(item); })
     {
         for (const auto& column : _mapping->Columns()) {

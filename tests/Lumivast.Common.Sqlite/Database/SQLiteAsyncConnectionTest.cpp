@@ -107,7 +107,7 @@ TEST_F(SQLiteAsyncConnectionTest, WriteFailuresAreTranslated)
 
 TEST_F(SQLiteAsyncConnectionTest, CreateTables)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     EXPECT_TRUE(Wait(Async->CreateTablesAsync(CreateFlag::None, {})).Results.empty());
     EXPECT_TRUE(recorder.Statements().empty());
 
@@ -149,19 +149,19 @@ TEST_F(SQLiteAsyncConnectionTest, RunInTransaction)
                  })),
                  System::FormatException);
     EXPECT_EQ(count(), 1);
-    EXPECT_FALSE(Connection->IsInTransaction());
+    EXPECT_FALSE(Connection->Lock()->IsInTransaction());
 
     // A begin that fails (a transaction is already open) rolls nothing back.
     {
         auto lock = Connection->Lock();
-        Connection->BeginTransaction();
-        Connection->Insert(MakeMould(QStringLiteral("c"), 3));
+        Connection->Lock()->BeginTransaction();
+        Connection->Lock()->Insert(MakeMould(QStringLiteral("c"), 3));
     }
     bool ran = false;
     EXPECT_THROW(Wait(Async->RunInTransactionAsync([&ran](SQLiteConnection&) { ran = true; })),
                  System::InvalidOperationException);
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(Connection->IsInTransaction());
+    EXPECT_TRUE(Connection->Lock()->IsInTransaction());
     EXPECT_EQ(count(), 2);
     Wait(Async->ExecuteAsync(QStringLiteral("commit")));
     EXPECT_EQ(count(), 2);
@@ -170,7 +170,7 @@ TEST_F(SQLiteAsyncConnectionTest, RunInTransaction)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Wait(Async->RunInTransactionAsync([](SQLiteAsyncConnection& async) {
-        async.GetConnection()->Insert(MakeMould(QStringLiteral("d"), 4));
+        async.GetConnection()->Lock()->Insert(MakeMould(QStringLiteral("d"), 4));
     }));
 #pragma GCC diagnostic pop
     EXPECT_EQ(count(), 3);
@@ -190,7 +190,7 @@ TEST_F(SQLiteAsyncConnectionTest, StatementsNeverInterleave)
     } probe;
     // probe() sleeps inside the statement; a second statement entering meanwhile is an overlap.
     sqlite3_create_function(
-        Connection->Handle(), "probe", 0, SQLITE_UTF8, &probe,
+        Connection->Lock()->Handle(), "probe", 0, SQLITE_UTF8, &probe,
         [](sqlite3_context* context, int, sqlite3_value**) {
             auto* p = static_cast<Probe*>(sqlite3_user_data(context));
             if (p->Inside.fetch_add(1) != 0)
@@ -215,7 +215,7 @@ TEST_F(SQLiteAsyncConnectionTest, StatementsNeverInterleave)
     std::thread synchronousUser([&] {
         for (int i = 0; i < 5; ++i) {
             auto lock = Connection->Lock();
-            (void)Connection->ExecuteScalar<int>(statement);
+            (void)Connection->Lock()->ExecuteScalar<int>(statement);
         }
     });
     auto first = many();

@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->CreateTable<Mould>();
-        Connection->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1, 10), MakeMould(QStringLiteral("B"), 2, 20),
+        Connection->Lock()->CreateTable<Mould>();
+        Connection->Lock()->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1, 10), MakeMould(QStringLiteral("B"), 2, 20),
                                           MakeMould(QStringLiteral("C"), 3, 30)});
     }
 };

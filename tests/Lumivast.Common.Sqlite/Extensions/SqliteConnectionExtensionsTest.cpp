@@ -108,7 +108,7 @@ protected:
     [[nodiscard]] std::vector<QString> Indexes(const QString& table) const
     {
         std::vector<QString> names;
-        for (const auto& row : Connection->Query<LogRow>(
+        for (const auto& row : Connection->Lock()->Query<LogRow>(
                  QStringLiteral("select name as Text from sqlite_master where type='index' and tbl_name=? and sql is not null order by name"),
                  {table}))
             names.push_back(row->Message);
@@ -116,7 +116,7 @@ protected:
     }
     [[nodiscard]] int Count(const QString& table) const
     {
-        return Connection->ExecuteScalar<int>(QStringLiteral("select count(*) from ") + SqlIdentifier::Quote(table));
+        return Connection->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from ") + SqlIdentifier::Quote(table));
     }
 };
 
@@ -134,9 +134,9 @@ TEST_F(ConnectionExtensionsTest, TableNames)
 TEST_F(ConnectionExtensionsTest, ExistsAndDrop)
 {
     EXPECT_FALSE(WaitFor(SqliteAsyncConnectionExtensions::TableExists<QuoteNamed>(Async)));
-    Connection->CreateTable<QuoteNamed>();
+    Connection->Lock()->CreateTable<QuoteNamed>();
     EXPECT_TRUE(WaitFor(SqliteAsyncConnectionExtensions::TableExists<QuoteNamed>(Async)));
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     WaitFor(SqliteAsyncConnectionExtensions::DropTableIfExists<QuoteNamed>(Async));
     EXPECT_EQ(recorder.Statements(), std::vector<QString>{QStringLiteral(R"(drop table if exists "quote""named")")});
     EXPECT_FALSE(WaitFor(SqliteAsyncConnectionExtensions::TableExists<QuoteNamed>(Async)));
@@ -145,8 +145,8 @@ TEST_F(ConnectionExtensionsTest, ExistsAndDrop)
 
 TEST_F(ConnectionExtensionsTest, CompositePrimaryKeyTable)
 {
-    StatementRecorder recorder(Connection->Handle());
-    SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<Pair>(*Connection);
+    StatementRecorder recorder(Connection->Lock()->Handle());
+    SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<Pair>(*Connection->Lock());
     const auto statements = recorder.Statements();
     const auto found = std::find_if(statements.begin(), statements.end(),
                                     [](const QString& sql) { return sql.startsWith(QStringLiteral("create table")); });
@@ -159,38 +159,38 @@ TEST_F(ConnectionExtensionsTest, CompositePrimaryKeyTable)
     auto pair = std::make_shared<Pair>();
     pair->Left = 1;
     pair->Right = 2;
-    Connection->Insert(pair);
+    Connection->Lock()->Insert(pair);
     pair->Right = 3;
-    Connection->Insert(pair);
-    EXPECT_THROW(Connection->Insert(pair), SQLiteException);
+    Connection->Lock()->Insert(pair);
+    EXPECT_THROW(Connection->Lock()->Insert(pair), SQLiteException);
     EXPECT_EQ(Count(QStringLiteral("Pair")), 2);
 }
 
 // An existing table is left as it is, but the indexes it lacks are created, columns in order.
 TEST_F(ConnectionExtensionsTest, CompositeKeyTableThatExists)
 {
-    Connection->Execute(QStringLiteral("create table UniqueNamed (Id integer, Name varchar)"));
-    StatementRecorder recorder(Connection->Handle());
-    SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<UniqueNamed>(*Connection);
+    Connection->Lock()->Execute(QStringLiteral("create table UniqueNamed (Id integer, Name varchar)"));
+    StatementRecorder recorder(Connection->Lock()->Handle());
+    SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<UniqueNamed>(*Connection->Lock());
     for (const QString& statement : recorder.Statements())
         EXPECT_FALSE(statement.startsWith(QStringLiteral("create table"))) << statement.toStdString();
-    EXPECT_EQ(Connection->GetTableInfo(QStringLiteral("UniqueNamed")).size(), 2u);
+    EXPECT_EQ(Connection->Lock()->GetTableInfo(QStringLiteral("UniqueNamed")).size(), 2u);
     EXPECT_EQ(Indexes(QStringLiteral("UniqueNamed")), (std::vector<QString>{QStringLiteral("IX_AB"), QStringLiteral("UniqueNamed_Name")}));
-    EXPECT_TRUE(Connection->ExecuteScalar<QString>(QStringLiteral("select sql from sqlite_master where name='IX_AB'"))
+    EXPECT_TRUE(Connection->Lock()->ExecuteScalar<QString>(QStringLiteral("select sql from sqlite_master where name='IX_AB'"))
                     .endsWith(QStringLiteral(R"(("B","A"))")));
 }
 
 TEST_F(ConnectionExtensionsTest, CompositeKeyTableRefusals)
 {
     try {
-        SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<ConflictingIndex>(*Connection);
+        SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<ConflictingIndex>(*Connection->Lock());
         ADD_FAILURE() << "created";
     } catch (const System::Exception& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("All the columns in an index must have the same value for their Unique property"));
     }
     EXPECT_TRUE(Indexes(QStringLiteral("ConflictingIndex")).empty());
     try {
-        SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<NoColumns>(*Connection);
+        SqliteConnectionExtensions::CreateCompositePrimaryKeyTable<NoColumns>(*Connection->Lock());
         ADD_FAILURE() << "created";
     } catch (const System::Exception& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Cannot create a table without columns (does "
@@ -200,8 +200,8 @@ TEST_F(ConnectionExtensionsTest, CompositeKeyTableRefusals)
 
 TEST_F(ConnectionExtensionsTest, RecreateTable)
 {
-    Connection->CreateTable<Mould>();
-    Connection->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1), MakeMould(QStringLiteral("B"), 2)});
+    Connection->Lock()->CreateTable<Mould>();
+    Connection->Lock()->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1), MakeMould(QStringLiteral("B"), 2)});
     WaitFor(SqliteAsyncConnectionExtensions::RecreateTableAsync<Mould>(Async, true));
     EXPECT_EQ(Count(QStringLiteral("moulds")), 2);
     WaitFor(SqliteAsyncConnectionExtensions::RecreateTableAsync<Mould>(Async, false));
@@ -217,8 +217,8 @@ TEST_F(ConnectionExtensionsTest, RecreateTable)
 // Rows that the new table refuses: nothing is lost, the old table stays as it was.
 TEST_F(ConnectionExtensionsTest, RecreateTableFailureLosesNothing)
 {
-    Connection->Execute(QStringLiteral("create table UniqueNamed (Id integer, Name varchar, A integer, B integer)"));
-    Connection->Execute(QStringLiteral("insert into UniqueNamed values (1, 'same', 0, 0), (2, 'same', 0, 0)"));
+    Connection->Lock()->Execute(QStringLiteral("create table UniqueNamed (Id integer, Name varchar, A integer, B integer)"));
+    Connection->Lock()->Execute(QStringLiteral("insert into UniqueNamed values (1, 'same', 0, 0), (2, 'same', 0, 0)"));
     EXPECT_THROW(WaitFor(SqliteAsyncConnectionExtensions::RecreateTableAsync<UniqueNamed>(Async, true)), SQLiteException);
     EXPECT_EQ(Count(QStringLiteral("UniqueNamed")), 2);
     EXPECT_TRUE(Indexes(QStringLiteral("UniqueNamed")).empty());
@@ -237,8 +237,8 @@ TEST_F(ConnectionExtensionsTest, ExecuteMultipleStopsAtTheFirstFailure)
 
 TEST_F(ConnectionExtensionsTest, GetAll)
 {
-    Connection->CreateTable<Mould>();
-    Connection->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1), MakeMould(QStringLiteral("B"), 2)});
+    Connection->Lock()->CreateTable<Mould>();
+    Connection->Lock()->InsertAll(std::vector{MakeMould(QStringLiteral("A"), 1), MakeMould(QStringLiteral("B"), 2)});
     EXPECT_EQ(WaitFor(SqliteAsyncConnectionExtensions::GetAllAsync<Mould>(Async)).size(), 2u);
     const auto filtered = WaitFor(SqliteAsyncConnectionExtensions::GetAllAsync<Mould>(
         Async, Linq::Expressions::Col(&Mould::Name) == QStringLiteral("B")));

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(SqlitePragmaExtensionsTest, ReadsAndWrites)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     // journal_mode answers a row; the write still completes.
     WaitFor(SqlitePragmaExtensions::SetPragma<QString>(Async, QStringLiteral("journal_mode"), QStringLiteral("WAL")));
     EXPECT_EQ(WaitFor(SqlitePragmaExtensions::GetPragma(Async, QStringLiteral("journal_mode"))), QStringLiteral("wal"));
@@ -80,7 +80,7 @@ TEST_F(SqlitePragmaExtensionsTest, ReadsAndWrites)
 // statement runs.
 TEST_F(SqlitePragmaExtensionsTest, RefusesTextsThatAreNoPragmaNamesOrValues)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     const struct
     {
         QString Name;
@@ -119,7 +119,7 @@ TEST_F(SqlitePragmaExtensionsTest, RefusesTextsThatAreNoPragmaNamesOrValues)
 
 TEST_F(SqlitePragmaExtensionsTest, SetPragmasGoesInOrderAndStopsAtTheFirstFailure)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     WaitFor(SqlitePragmaExtensions::SetPragmas(Async, {}));
     EXPECT_TRUE(recorder.Statements().empty());
 
@@ -162,7 +162,7 @@ TEST_F(SqlitePragmaExtensionsTest, RecommendedPragmas)
     pragmas.InsertOrAssign(QStringLiteral("synchronous"), QStringLiteral("1"));
     EXPECT_EQ(Pragmas::RecommendedPragmas().At(QStringLiteral("synchronous")), QStringLiteral("2"));
 
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     WaitFor(Pragmas::SetRecommendedPragmas(Async));
     const auto statements = PragmaStatements(recorder);
     ASSERT_EQ(statements.size(), names.size());

@@ -360,8 +360,8 @@ TEST_F(PartialMigratorTest, MigratesARealDatabaseThroughTheSchemaManager)
     WaitFor(current.Update(Async));
 
     EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("pragma user_version"))), 3);
-    EXPECT_EQ(Connection->GetTableInfo(QStringLiteral("customers")).size(), 2u);
-    EXPECT_EQ(Connection->GetTableInfo(QStringLiteral("orders")).size(), 2u);
+    EXPECT_EQ(Connection->Lock()->GetTableInfo(QStringLiteral("customers")).size(), 2u);
+    EXPECT_EQ(Connection->Lock()->GetTableInfo(QStringLiteral("orders")).size(), 2u);
     // Up to date: a second update changes nothing and runs no step (the column would exist).
     WaitFor(current.Update(Async));
 

@@ -104,20 +104,20 @@ TEST_F(SchemaManagerTest, UpdateDecidesByTheStoredVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Connection->Execute(QStringLiteral("drop view if exists \"customer names\""));
-        Connection->Execute(QStringLiteral("drop table if exists customers"));
-        Connection->Execute(QStringLiteral("drop table if exists orders"));
+        Connection->Lock()->Execute(QStringLiteral("drop view if exists \"customer names\""));
+        Connection->Lock()->Execute(QStringLiteral("drop table if exists customers"));
+        Connection->Lock()->Execute(QStringLiteral("drop table if exists orders"));
         if (c.stored) {
             // An existing database: its tables are there.
-            Connection->Execute(QStringLiteral("create table customers (Id integer primary key, Name varchar)"));
-            Connection->Execute(QStringLiteral("create table orders (Id integer primary key, CustomerId bigint)"));
+            Connection->Lock()->Execute(QStringLiteral("create table customers (Id integer primary key, Name varchar)"));
+            Connection->Lock()->Execute(QStringLiteral("create table orders (Id integer primary key, CustomerId bigint)"));
             Store(*c.stored);
         } else {
             Store(0);
         }
         Log->clear();
         auto manager = MakeManager(c.target, c.withMigrator);
-        StatementRecorder recorder(Connection->Handle());
+        StatementRecorder recorder(Connection->Lock()->Handle());
         if (*c.failure) {
             try {
                 WaitFor(manager->Update(Async));
@@ -165,7 +165,7 @@ TEST_F(SchemaManagerTest, CreateNeverAddsColumnsToAnExistingTable)
 {
     WaitFor(SchemaManager(SchemaManager::ModelTypeList{RecordType::Of<NarrowCustomer>()}).Create(Async));
     WaitFor(SchemaManager(SchemaManager::ModelTypeList{RecordType::Of<Customer>(), RecordType::Of<Order>()}).Create(Async));
-    EXPECT_EQ(Connection->GetTableInfo(QStringLiteral("customers")).size(), 1u);
+    EXPECT_EQ(Connection->Lock()->GetTableInfo(QStringLiteral("customers")).size(), 1u);
     EXPECT_EQ(Count(QStringLiteral("table"), QStringLiteral("orders")), 1);
     // Neither creating nor dropping touches the version.
     EXPECT_EQ(StoredVersion(), 0);

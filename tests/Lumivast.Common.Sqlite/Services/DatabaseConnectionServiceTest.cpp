@@ -205,9 +205,8 @@ TEST_F(DatabaseConnectionServiceTest, AFailingCloseIsLogged)
     (void)WaitFor(connection->InsertAsync(MakeMould(QStringLiteral("B"), 2)));
     {
         // A statement still stepping keeps SQLite from closing.
-        auto& locked = *connection->SynchronousConnection();
-        auto lock = locked.Lock();
-        auto rows = locked.DeferredQuery<Mould>(QStringLiteral("select * from moulds"));
+        auto lock = connection->SynchronousConnection()->Lock();
+        auto rows = lock->DeferredQuery<Mould>(QStringLiteral("select * from moulds"));
         auto row = rows.begin();
         ASSERT_NE(*row, nullptr);
         lock.Dispose();

@@ -44,8 +44,8 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->Execute(QStringLiteral("create table people (Name varchar, Age integer)"));
-        Connection->Execute(QStringLiteral("insert into people values ('Ada', 36), ('Alan', 41)"));
+        Connection->Lock()->Execute(QStringLiteral("create table people (Name varchar, Age integer)"));
+        Connection->Lock()->Execute(QStringLiteral("insert into people values ('Ada', 36), ('Alan', 41)"));
     }
 
     int ViewCount(const std::shared_ptr<Database::SQLiteAsyncConnectionExt>& connection, const QString& master)
@@ -70,7 +70,7 @@ TEST_F(SqliteBaseViewTest, StatementsAsTheyAreSent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PeopleView view(c.temp);
-        StatementRecorder recorder(Connection->Handle());
+        StatementRecorder recorder(Connection->Lock()->Handle());
         WaitFor(view.Create(Async));
         WaitFor(view.Drop(Async));
         EXPECT_EQ(recorder.Statements(),

@@ -23,14 +23,14 @@ protected:
     void SetUp() override
     {
         SqliteTest::SetUp();
-        Connection->CreateTable<Mould>();
+        Connection->Lock()->CreateTable<Mould>();
     }
 
     void Insert(const std::vector<QString>& names)
     {
         std::int64_t version = 0;
         for (const QString& name : names)
-            Connection->Insert(MakeMould(name, ++version));
+            Connection->Lock()->Insert(MakeMould(name, ++version));
     }
 
     [[nodiscard]] AsyncTableQueryExt<Mould> Table() const { return AsyncTableQueryExt<Mould>(TableQueryExt<Mould>(Connection)); }

@@ -24,6 +24,7 @@ namespace Lumivast::EntityModel::Sqlite::Transactional::Tests {
 
 using Common::Sqlite::Database::SQLiteAsyncConnectionExt;
 using Common::Sqlite::Database::SQLiteConnectionWithLock;
+using Common::Sqlite::Database::SQLiteConnection;
 using Lumivast::Testing::WaitFor;
 
 namespace {
@@ -35,7 +36,7 @@ constexpr const char* ReadyMarker = "CHILD-READY-TO-BE-KILLED";
 constexpr int CommittedRows = 200;
 constexpr int UncommittedRows = 3000;
 
-void InsertRows(SQLiteConnectionWithLock& connection, int first, int count)
+void InsertRows(SQLiteConnection& connection, int first, int count)
 {
     const QString payload(200, QLatin1Char('x'));
     for (int id = first; id < first + count; ++id)
@@ -47,21 +48,21 @@ void InsertRows(SQLiteConnectionWithLock& connection, int first, int count)
 [[noreturn]] void RunChild(const QString& path, const QString& journal)
 {
     auto locked = std::make_shared<SQLiteConnectionWithLock>(path);
-    locked->Execute(QStringLiteral("pragma journal_mode = %1").arg(journal));
+    locked->Lock()->Execute(QStringLiteral("pragma journal_mode = %1").arg(journal));
     // A tiny page cache spills the open transaction's pages to the file long before a commit.
-    locked->Execute(QStringLiteral("pragma cache_size = 8"));
-    locked->Execute(QStringLiteral("create table rows (Id integer primary key, Payload text not null)"));
+    locked->Lock()->Execute(QStringLiteral("pragma cache_size = 8"));
+    locked->Lock()->Execute(QStringLiteral("create table rows (Id integer primary key, Payload text not null)"));
     auto connection = std::make_shared<SQLiteAsyncConnectionExt>(locked);
     SqliteTransactionable transactionable(connection);
 
     WaitFor(TransactionableExtension::RunInTransaction(transactionable, [&]() -> QCoro::Task<> {
-        QCoro::Task<> insert = locked->RunLockedAsync([](SQLiteConnectionWithLock& c) { InsertRows(c, 1, CommittedRows); });
+        QCoro::Task<> insert = locked->RunLockedAsync([](SQLiteConnection& c) { InsertRows(c, 1, CommittedRows); });
         co_await std::move(insert);
     }));
 
     auto open = WaitFor(transactionable.BeginTransactionAsync());
     WaitFor(locked->RunLockedAsync(
-        [](SQLiteConnectionWithLock& c) { InsertRows(c, CommittedRows + 1, UncommittedRows); }));
+        [](SQLiteConnection& c) { InsertRows(c, CommittedRows + 1, UncommittedRows); }));
     std::printf("\n%s\n", ReadyMarker);
     std::fflush(stdout);
     for (;;)
@@ -115,10 +116,10 @@ TEST_P(CrashSafetyTest, AKilledWriterLeavesOnlyCommittedRows)
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     auto reopened = std::make_shared<SQLiteConnectionWithLock>(path);
-    EXPECT_EQ(reopened->ExecuteScalar<QString>(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(reopened->ExecuteScalar<int>(QStringLiteral("select count(*) from rows")), CommittedRows);
-    EXPECT_EQ(reopened->ExecuteScalar<int>(QStringLiteral("select max(Id) from rows")), CommittedRows);
-    EXPECT_EQ(reopened->ExecuteScalar<int>(QStringLiteral("select count(*) from rows where length(Payload) = 200")),
+    EXPECT_EQ(reopened->Lock()->ExecuteScalar<QString>(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(reopened->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from rows")), CommittedRows);
+    EXPECT_EQ(reopened->Lock()->ExecuteScalar<int>(QStringLiteral("select max(Id) from rows")), CommittedRows);
+    EXPECT_EQ(reopened->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from rows where length(Payload) = 200")),
               CommittedRows);
 }
 

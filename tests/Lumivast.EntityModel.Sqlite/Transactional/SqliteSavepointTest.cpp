@@ -23,6 +23,22 @@ protected:
     std::shared_ptr<SqliteSavepointOpener> Opener;
 };
 
+// A write queued for the savepoint but not yet run when it is destroyed is undone with it.
+TEST_F(SavepointTest, AWriteQueuedBeforeTheDestroyedSavepointEndsInsideIt)
+{
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        auto savepoint = Open();
+        HoldTheExecutor();
+        QCoro::Task<int> write = Connection->ExecuteAsync(QStringLiteral("insert into items (Name) values ('late')"));
+        savepoint.reset();
+        EXPECT_EQ(WaitFor(std::move(write)), 1);
+        WaitForQueuedJobs();
+        EXPECT_FALSE(InTransaction());
+        EXPECT_TRUE(CommittedNames().isEmpty());
+    }
+}
+
 TEST_F(SavepointTest, SavepointsNestAndRollBackAlone)
 {
     auto transaction = WaitFor(Transactionable->BeginTransactionAsync());
@@ -82,6 +98,7 @@ TEST_F(SavepointTest, OnItsOwnASavepointNeverLeavesATransactionOpen)
         EXPECT_TRUE(InTransaction());
         Insert(QStringLiteral("inside"));
         c.end(savepoint);
+        WaitForQueuedJobs(); // a destroyed savepoint ends in a job of its own
         EXPECT_FALSE(InTransaction());
         EXPECT_EQ(CommittedNames(), c.committed);
         // Later writes are committed as they happen.

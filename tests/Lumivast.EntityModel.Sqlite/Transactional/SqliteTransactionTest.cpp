@@ -60,12 +60,34 @@ TEST_F(TransactionTest, EachEndingSendsItsStatementOnce)
         EXPECT_EQ(transaction->Behaviour(), TransactionDisposeBehaviour::Rollback);
         Insert(QStringLiteral("row"));
         c.end(transaction);
+        WaitForQueuedJobs(); // a destroyed transaction ends in a job of its own
         EXPECT_EQ(TransactionStatements(), c.statements);
         EXPECT_EQ(CommittedNames(), c.committed);
         EXPECT_FALSE(InTransaction());
         // The transactionable's lock is free again.
         auto next = WaitFor(Transactionable->BeginTransactionAsync(), std::chrono::seconds(5));
         WaitFor(next->Rollback());
+    }
+}
+
+// A write queued inside the transaction but not yet run when the transaction is destroyed lands
+// inside it and is rolled back with it, never run afterwards in autocommit. The transactionable
+// stays locked until the end has run.
+TEST_F(TransactionTest, AWriteQueuedBeforeTheDestroyedTransactionEndsInsideIt)
+{
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        Recorder->Clear();
+        auto transaction = WaitFor(Transactionable->BeginTransactionAsync());
+        HoldTheExecutor();
+        QCoro::Task<int> write = Connection->ExecuteAsync(QStringLiteral("insert into items (Name) values ('late')"));
+        transaction.reset();
+        QCoro::Task<std::unique_ptr<ITransaction>> next = Transactionable->BeginTransactionAsync();
+        EXPECT_EQ(WaitFor(std::move(write)), 1);
+        WaitFor(WaitFor(std::move(next))->Rollback());
+        EXPECT_TRUE(CommittedNames().isEmpty());
+        EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("rollback"),
+                                                        QStringLiteral("begin"), QStringLiteral("rollback")}));
     }
 }
 
@@ -133,7 +155,8 @@ TEST_F(TransactionTest, CancellationLeavesTheLockFree)
     std::stop_source late;
     QCoro::Task<std::unique_ptr<ITransaction>> granted = Transactionable->BeginTransactionAsync(late.get_token());
     LetTheLoopRun();
-    holder.reset(); // ends the transaction synchronously and hands the lock to the waiter
+    holder.reset(); // queues the end of the transaction, which hands the lock to the waiter
+    WaitForQueuedJobs();
     late.request_stop();
     EXPECT_THROW((void)WaitFor(std::move(granted)), OperationCanceledException);
 
@@ -179,12 +202,12 @@ TEST_F(TransactionTest, AFailedBeginGivesTheLockBack)
 TEST_F(TransactionTest, ABusyCommitIsRolledBackAndRaised)
 {
     // A reader holding its shared lock keeps the writer from committing in the rollback journal.
-    Connection->SynchronousConnection()->Execute(QStringLiteral("pragma journal_mode = delete"));
+    Connection->SynchronousConnection()->Lock()->Execute(QStringLiteral("pragma journal_mode = delete"));
     auto reader = Folder.Open();
     auto transaction = WaitFor(Transactionable->BeginTransactionAsync());
     Insert(QStringLiteral("lost"));
-    reader->SynchronousConnection()->Execute(QStringLiteral("begin"));
-    (void)reader->SynchronousConnection()->ExecuteScalar<int>(QStringLiteral("select count(*) from items"));
+    reader->SynchronousConnection()->Lock()->Execute(QStringLiteral("begin"));
+    (void)reader->SynchronousConnection()->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from items"));
 
     try {
         WaitFor(transaction->Commit());
@@ -192,7 +215,7 @@ TEST_F(TransactionTest, ABusyCommitIsRolledBackAndRaised)
     } catch (const SQLiteException& error) {
         EXPECT_EQ(error.Result(), SQLiteException::Busy);
     }
-    reader->SynchronousConnection()->Execute(QStringLiteral("commit"));
+    reader->SynchronousConnection()->Lock()->Execute(QStringLiteral("commit"));
     EXPECT_EQ(TransactionStatements(),
               (QStringList{QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback")}));
     EXPECT_FALSE(InTransaction());
@@ -207,11 +230,13 @@ TEST_F(TransactionTest, ABusyCommitIsRolledBackAndRaised)
 TEST_F(TransactionTest, AnyFailedCommitLeavesNoTransactionOpen)
 {
     // A deferred foreign key fails the commit itself, and SQLite keeps the transaction open.
-    auto& locked = *Connection->SynchronousConnection();
-    locked.Execute(QStringLiteral("pragma foreign_keys = on"));
-    locked.Execute(QStringLiteral("create table parents (Id integer primary key)"));
-    locked.Execute(QStringLiteral("create table children (Id integer primary key, ParentId integer "
-                                  "references parents(Id) deferrable initially deferred)"));
+    {
+        const auto locked = Connection->SynchronousConnection()->Lock();
+        locked->Execute(QStringLiteral("pragma foreign_keys = on"));
+        locked->Execute(QStringLiteral("create table parents (Id integer primary key)"));
+        locked->Execute(QStringLiteral("create table children (Id integer primary key, ParentId integer "
+                                       "references parents(Id) deferrable initially deferred)"));
+    }
     auto transaction = WaitFor(Transactionable->BeginTransactionAsync());
     (void)WaitFor(Connection->ExecuteAsync(QStringLiteral("insert into children (ParentId) values (99)")));
     try {
@@ -224,7 +249,7 @@ TEST_F(TransactionTest, AnyFailedCommitLeavesNoTransactionOpen)
     EXPECT_FALSE(InTransaction());
     Insert(QStringLiteral("after"));
     EXPECT_EQ(CommittedNames(), QStringList{QStringLiteral("after")});
-    EXPECT_EQ(locked.ExecuteScalar<int>(QStringLiteral("select count(*) from children")), 0);
+    EXPECT_EQ(Connection->SynchronousConnection()->Lock()->ExecuteScalar<int>(QStringLiteral("select count(*) from children")), 0);
     WaitFor(WaitFor(Transactionable->BeginTransactionAsync(), std::chrono::seconds(5))->Commit());
 }
 

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <thread>
 #include <memory>
 
 namespace Lumivast::EntityModel::Sqlite::Transactional::Tests {
@@ -30,8 +32,8 @@ protected:
     void SetUp() override
     {
         Connection = Folder.Open();
-        Connection->SynchronousConnection()->Execute(QStringLiteral("create table items (Name text not null)"));
-        Recorder = std::make_unique<Lumivast::Testing::StatementRecorder>(Connection->SynchronousConnection()->Handle());
+        Connection->SynchronousConnection()->Lock()->Execute(QStringLiteral("create table items (Name text not null)"));
+        Recorder = std::make_unique<Lumivast::Testing::StatementRecorder>(Connection->SynchronousConnection()->Lock()->Handle());
         Transactionable = std::make_shared<SqliteTransactionable>(Connection);
     }
 
@@ -59,11 +61,29 @@ protected:
     [[nodiscard]] QStringList CommittedNames() const
     {
         auto reader = Folder.Open();
-        const QString joined = reader->SynchronousConnection()->ExecuteScalar<QString>(
+        const QString joined = reader->SynchronousConnection()->Lock()->ExecuteScalar<QString>(
             QStringLiteral("select group_concat(Name, ',') from (select Name from items order by rowid)"));
         return joined.split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
-    [[nodiscard]] bool InTransaction() const { return Connection->SynchronousConnection()->IsInTransaction(); }
+    [[nodiscard]] bool InTransaction() const { return Connection->SynchronousConnection()->Lock()->IsInTransaction(); }
+
+    //! Blocks until the jobs queued on the connection so far have run, without letting the event
+    //! loop run (so nothing they woke has resumed yet).
+    void WaitForQueuedJobs() const
+    {
+        auto reached = std::make_shared<std::promise<void>>();
+        std::future<void> done = reached->get_future();
+        Connection->SynchronousConnection()->PostLocked(
+            [reached](Common::Sqlite::Database::SQLiteConnection&) { reached->set_value(); });
+        done.wait();
+    }
+
+    //! Keeps the executor busy for a while, so that jobs queued meanwhile wait their turn.
+    void HoldTheExecutor(std::chrono::milliseconds duration = std::chrono::milliseconds(100)) const
+    {
+        Connection->SynchronousConnection()->PostLocked(
+            [duration](Common::Sqlite::Database::SQLiteConnection&) { std::this_thread::sleep_for(duration); });
+    }
 
     //! Lets the event loop run for a while, so anything that could proceed would.
     static void LetTheLoopRun() { WaitFor(Common::Threading::Delay(std::chrono::milliseconds(30))); }

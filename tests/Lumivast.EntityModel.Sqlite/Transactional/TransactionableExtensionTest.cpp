@@ -90,11 +90,13 @@ TEST_F(TransactionableExtensionTest, ConcurrentCallsRunOneAfterAnother)
 
 TEST_F(TransactionableExtensionTest, AFailingCommitReachesTheCaller)
 {
-    auto& locked = *Connection->SynchronousConnection();
-    locked.Execute(QStringLiteral("pragma foreign_keys = on"));
-    locked.Execute(QStringLiteral("create table parents (Id integer primary key)"));
-    locked.Execute(QStringLiteral("create table children (Id integer primary key, ParentId integer "
-                                  "references parents(Id) deferrable initially deferred)"));
+    {
+        const auto locked = Connection->SynchronousConnection()->Lock();
+        locked->Execute(QStringLiteral("pragma foreign_keys = on"));
+        locked->Execute(QStringLiteral("create table parents (Id integer primary key)"));
+        locked->Execute(QStringLiteral("create table children (Id integer primary key, ParentId integer "
+                                       "references parents(Id) deferrable initially deferred)"));
+    }
     try {
         WaitFor(TransactionableExtension::RunInTransaction(*Transactionable, [this]() -> QCoro::Task<> {
             QCoro::Task<int> orphan = Connection->ExecuteAsync(QStringLiteral("insert into children (ParentId) values (7)"));

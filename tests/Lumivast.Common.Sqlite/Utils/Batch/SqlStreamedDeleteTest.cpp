@@ -45,7 +45,7 @@ protected:
 
 TEST_F(SqlStreamedDeleteTest, DeletesByKeyInBatches)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     SqlStreamedDelete<Mould, QUuid> deleter(Async, 3);
     Push(deleter, Moulds[0]);
     Push(deleter, Moulds[1]->Id);
@@ -86,7 +86,7 @@ TEST_F(SqlStreamedDeleteTest, FailedKeysAreResent)
     EXPECT_EQ(RemainingOrders(), QStringLiteral("0,1,2,3,4,5"));
 
     WaitFor(Async->ExecuteAsync(QStringLiteral("drop trigger refuse")));
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     Push(deleter, Moulds[2]);
     WaitFor(deleter.Flush());
     EXPECT_EQ(recorder.Statements(),
@@ -125,7 +125,7 @@ TEST_F(SqlStreamedDeleteTest, CompositeKeys)
     EXPECT_EQ(SqlStreamedDeleteCompositePrimaryKey<Pair>(Async).BatchSize(), 499);
     EXPECT_EQ(SqlStreamedDeleteCompositePrimaryKey<Pair>(Async, 1).BatchSize(), 1);
 
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     SqlStreamedDeleteCompositePrimaryKey<Pair> deleter(Async, 4);
     ASSERT_EQ(deleter.BatchSize(), 2);
     WaitFor(deleter.Push(pair(1, 2)));

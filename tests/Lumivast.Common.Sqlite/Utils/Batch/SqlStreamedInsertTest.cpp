@@ -108,7 +108,7 @@ TEST_F(SqlStreamedInsertTest, BatchSizeFollowsTheParameterBudget)
 // nothing is pending.
 TEST_F(SqlStreamedInsertTest, FlushesWhenFullAndAtTheEnd)
 {
-    StatementRecorder recorder(Connection->Handle());
+    StatementRecorder recorder(Connection->Lock()->Handle());
     SqlStreamedInsert<Triple> writer(Async, InsertType::Insert);
     WaitFor(writer.Flush());
     EXPECT_TRUE(recorder.Statements().empty());
