@@ -16,5 +16,6 @@ fi
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
 cmake --build "$build_dir" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-# The credential-store tests need a Secret Service: the tests run on a private session bus with one.
-"$root/scripts/with-secret-service.sh" ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+# The credential-store tests need a Secret Service: run them all inside a session that has one.
+"$root/scripts/with-secret-service.sh" \
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300

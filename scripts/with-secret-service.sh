@@ -1,23 +1,15 @@
 #!/usr/bin/env bash
-# Runs the command with a private session bus and an unlocked Secret Service (gnome-keyring with a
-# throw-away keyring in a temporary home), so the credential-store tests use the real thing.
-#   scripts/with-secret-service.sh ctest --test-dir build
+# Runs a command inside a private D-Bus session with an unlocked Secret Service (gnome-keyring),
+# as the credential-store tests need: scripts/with-secret-service.sh ctest --test-dir build
+# The keyring lives in a throwaway folder with a throwaway password, so no real keyring is read
+# or written; the daemon ends with the session.
 set -euo pipefail
-if [ "${OSTREL_SECRET_SERVICE_RUNNING:-}" = 1 ]; then
-    exec "$@"
+if [ -z "${LUMIVAST_IN_SECRET_SESSION:-}" ]; then
+    export LUMIVAST_IN_SECRET_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
 fi
 keyring_home="$(mktemp -d)"
 trap 'rm -rf "$keyring_home"' EXIT
-export OSTREL_SECRET_SERVICE_RUNNING=1
-dbus-run-session -- bash -c '
-    export XDG_DATA_HOME="$1/share" XDG_RUNTIME_DIR="$1/run"
-    mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    printf "throw-away" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    # The daemon registers its name on the bus shortly after it returns.
-    for _ in $(seq 50); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.ListNames | grep -q "org.freedesktop.secrets" && break
-        sleep 0.1
-    done
-    shift
-    "$@"' bash "$keyring_home" "$@"
+# A fresh folder has no login keyring; --unlock creates it with the password read from stdin.
+printf 'lumivast-tests' | XDG_DATA_HOME="$keyring_home" gnome-keyring-daemon --unlock --components=secrets >/dev/null
+"$@"

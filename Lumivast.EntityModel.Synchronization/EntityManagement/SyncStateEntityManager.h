@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/ISyncStateEntityManager.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace Lumivast::EntityModel::Synchronization::EntityManagement {
+
+//! The sync-state repositories of one connection's entity manager, one per record type, made on
+//! first request and kept for the manager's life. Safe from any thread.
+class SyncStateEntityManager final : public ISyncStateEntityManager
+{
+public:
+    //! ArgumentNullException("entityManager"), then ("statusConstraint").
+    SyncStateEntityManager(std::shared_ptr<EntityModel::IEntityManager> entityManager,
+                           std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint);
+
+    using ISyncStateEntityManager::RepositoryFor;
+
+protected:
+    [[nodiscard]] std::shared_ptr<ISyncStateEntityRepository> RepositoryFor(std::type_index type,
+                                                                            RepositoryFactory factory) override;
+
+private:
+    std::shared_ptr<EntityModel::IEntityManager> _entityManager;
+    std::shared_ptr<ISynchronizableStatusConstraintsCollection> _statusConstraint;
+    std::mutex _mutex;
+    std::unordered_map<std::type_index, std::shared_ptr<ISyncStateEntityRepository>> _repositories;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::EntityManagement

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/Generics/ISyncStateEntityRepository.h"
+#include "Lumivast.EntityModel.Synchronization/Exceptions/InvalidStatusException.h"
+#include "Lumivast.EntityModel.Synchronization/Extensions/SynchronizableStatusConstrainsExtensions.h"
+#include "Lumivast.EntityModel.Synchronization/ISynchronizable.h"
+#include "Lumivast.EntityModel.Synchronization/ISynchronizableStatusConstraintsCollection.h"
+
+#include "Lumivast.Common/Linq/Expressions/Expr.h"
+#include "Lumivast.Common/System/AggregateException.h"
+#include "Lumivast.Common/System/ArgumentException.h"
+
+#include <concepts>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace Lumivast::EntityModel::Synchronization::EntityManagement {
+
+//! A record the sync-state layer can handle: it implements ISynchronizable and keeps its state
+//! in a public data member `SyncStatus` that its table maps.
+template <typename T>
+concept SyncStateRecord = std::derived_from<T, ISynchronizable> && requires { &T::SyncStatus; };
+
+//! The sync-state repository of T over the plain repository of T. Holds no state besides what
+//! the constructor fixes; operations may run concurrently on different rows (a row object must
+//! not be written by two operations at once, since each sets its status in memory first).
+//!
+//! The sequence writes run their rows one after another, in sequence order: the connection runs
+//! one statement at a time anyway, and so no write is left running unobserved. A status error of
+//! a row ends the sequence before that row (the rows before it stay written); database failures
+//! of single rows do not stop the others and are raised together once all rows were tried.
+template <SyncStateRecord T>
+class SyncStateEntityRepository final : public Generics::ISyncStateEntityRepository<T>
+{
+public:
+    using typename Generics::ISyncStateEntityRepository<T>::EntityPtr;
+    using typename Generics::ISyncStateEntityRepository<T>::EntityList;
+    using typename Generics::ISyncStateEntityRepository<T>::PredicateExpr;
+    using PlainRepository = EntityModel::Generics::IEntityRepository<T>;
+
+    //! ArgumentNullException("repository"), then ("statusConstraints"); SynchronizationSemanticException
+    //! when the constraints lack a status of the Insertion, Update or Deletion meaning.
+    SyncStateEntityRepository(std::shared_ptr<PlainRepository> repository,
+                              std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraints)
+        : _repository(std::move(repository))
+    {
+        using Extensions::SynchronizableStatusConstrainsExtensions;
+        if (!_repository)
+            throw Common::System::ArgumentNullException(QStringLiteral("repository"));
+        if (!statusConstraints)
+            throw Common::System::ArgumentNullException(QStringLiteral("statusConstraints"));
+        _constraints = statusConstraints->template ConstraintsForSynchronizable<T>();
+        _insertStatus = SynchronizableStatusConstrainsExtensions::EnforceFirstStatusWithSemantics(
+            *_constraints, SynchronizationSemantics::Insertion);
+        _updateStatus = SynchronizableStatusConstrainsExtensions::EnforceFirstStatusWithSemantics(
+            *_constraints, SynchronizationSemantics::Update);
+        _deleteStatus = SynchronizableStatusConstrainsExtensions::EnforceFirstStatusWithSemantics(
+            *_constraints, SynchronizationSemantics::Deletion);
+    }
+
+    [[nodiscard]] std::shared_ptr<PlainRepository> Repository() const override { return _repository; }
+
+    [[nodiscard]] QCoro::Task<bool> Insert(EntityPtr synchronizable, std::stop_token token = {}) override
+    {
+        const Plan plan = PlanInsert(synchronizable);
+        return Perform(plan, std::move(synchronizable), std::move(token));
+    }
+    [[nodiscard]] QCoro::Task<bool> Update(EntityPtr synchronizable, std::stop_token token = {}) override
+    {
+        const Plan plan = PlanUpdate(synchronizable);
+        return Perform(plan, std::move(synchronizable), std::move(token));
+    }
+    [[nodiscard]] QCoro::Task<bool> Delete(EntityPtr synchronizable, std::stop_token token = {}) override
+    {
+        const Plan plan = PlanDelete(synchronizable);
+        return Perform(plan, std::move(synchronizable), std::move(token));
+    }
+
+    [[nodiscard]] QCoro::Task<bool> Insert(EntityList synchronizables, std::stop_token token = {}) override
+    {
+        return WriteAll(std::move(synchronizables), std::move(token), &SyncStateEntityRepository::PlanInsert);
+    }
+    [[nodiscard]] QCoro::Task<bool> Update(EntityList synchronizables, std::stop_token token = {}) override
+    {
+        return WriteAll(std::move(synchronizables), std::move(token), &SyncStateEntityRepository::PlanUpdate);
+    }
+    [[nodiscard]] QCoro::Task<bool> Delete(EntityList synchronizables, std::stop_token token = {}) override
+    {
+        return WriteAll(std::move(synchronizables), std::move(token), &SyncStateEntityRepository::PlanDelete);
+    }
+
+    [[nodiscard]] QCoro::Task<EntityPtr> FetchOne(PredicateExpr predicate) override
+    {
+        return FirstOrNone(Query()->Where(std::move(predicate))->Take(1)->Fetch());
+    }
+    [[nodiscard]] QCoro::Task<EntityList> Fetch() override { return Query()->Fetch(); }
+    //! The caller's condition first, then the deletion filter.
+    [[nodiscard]] QCoro::Task<EntityList> Fetch(PredicateExpr predicate) override
+    {
+        return _repository->Query()->Where(std::move(predicate))->Where(NotDeleted())->Fetch();
+    }
+    [[nodiscard]] std::shared_ptr<EntityModel::Generics::IEntityQuery<T>> Query() override
+    {
+        return _repository->Query()->Where(NotDeleted());
+    }
+
+    //! The first statuses of the Insertion, Update and Deletion meanings ("insert", "update",
+    //! "delete" with the engine's constraints).
+    [[nodiscard]] const SynchronizableStatus& InsertStatus() const noexcept { return *_insertStatus; }
+    [[nodiscard]] const SynchronizableStatus& UpdateStatus() const noexcept { return *_updateStatus; }
+    [[nodiscard]] const SynchronizableStatus& DeleteStatus() const noexcept { return *_deleteStatus; }
+
+private:
+    //! What a single write does once its row's status was decided.
+    enum class Step
+    {
+        Done,           // nothing to write; the result is `result`
+        Insert,         // the plain insert, with the token
+        Update,         // the plain update, with the token
+        UpdateNoToken,  // the plain update of a row whose status just changed
+        Delete,         // the plain delete of the row
+    };
+    struct Plan
+    {
+        Step step = Step::Done;
+        bool result = true;
+    };
+
+    // The plans decide synchronously and change the row's status in memory; a status error is
+    // thrown here, before any write starts.
+    Plan PlanInsert(const EntityPtr& row) const
+    {
+        if (!row)
+            throw Common::System::ArgumentNullException(QStringLiteral("synchronizable"));
+        if (!row->GetSyncStatus().isNull())
+            throw Exceptions::InvalidStatusException(
+                QStringLiteral("Cannot insert entity %1, it was already inserted or marked as inserted").arg(row->ToString()));
+        row->SetSyncStatus(_insertStatus->Identifier());
+        return {Step::Insert};
+    }
+
+    Plan PlanUpdate(const EntityPtr& row) const
+    {
+        if (!row)
+            throw Common::System::ArgumentNullException(QStringLiteral("synchronizable"));
+        const QString status = row->GetSyncStatus();
+        if (status.isNull())
+            return PlanInsert(row);
+        if (status == _insertStatus->Identifier() || status == _updateStatus->Identifier())
+            return {Step::Update};
+        return FromTransition(_constraints->TryTransitionToStatus(row.get(), *_updateStatus), Step::UpdateNoToken);
+    }
+
+    Plan PlanDelete(const EntityPtr& row) const
+    {
+        if (!row)
+            throw Common::System::ArgumentNullException(QStringLiteral("synchronizable"));
+        const QString status = row->GetSyncStatus();
+        // A row that never reached the server simply leaves the table.
+        if (!status.isNull() && status == _insertStatus->Identifier())
+            return {Step::Delete};
+        return FromTransition(_constraints->TryTransitionToStatus(row.get(), *_deleteStatus), Step::UpdateNoToken);
+    }
+
+    static Plan FromTransition(SyncStatusTransition transition, Step onChange)
+    {
+        switch (transition) {
+        case SyncStatusTransition::NoChange:
+            return {Step::Done, true};
+        case SyncStatusTransition::Changed:
+            return {onChange};
+        case SyncStatusTransition::Invalid:
+            return {Step::Done, false};
+        }
+        throw Exceptions::InvalidStatusException(QStringLiteral("Unknown transition: ")
+                                                 + QString::number(static_cast<std::int32_t>(transition)));
+    }
+
+    [[nodiscard]] QCoro::Task<bool> Perform(Plan plan, EntityPtr row, std::stop_token token) const
+    {
+        switch (plan.step) {
+        case Step::Done:
+            co_return plan.result;
+        case Step::Insert:
+            co_return co_await _repository->Insert(std::move(row), std::move(token));
+        case Step::Update:
+            co_return co_await _repository->Update(std::move(row), std::move(token));
+        case Step::UpdateNoToken:
+            co_return co_await _repository->Update(std::move(row));
+        case Step::Delete:
+            co_return co_await _repository->Delete(std::move(row));
+        }
+        co_return false;
+    }
+
+    [[nodiscard]] QCoro::Task<bool> WriteAll(EntityList rows, std::stop_token token,
+                                             Plan (SyncStateEntityRepository::*plan)(const EntityPtr&) const) const
+    {
+        bool all = true;
+        std::vector<std::exception_ptr> failures;
+        for (EntityPtr& row : rows) {
+            const Plan decided = (this->*plan)(row); // a status error ends the sequence here
+            try {
+                all = co_await Perform(decided, std::move(row), token) && all;
+            } catch (...) {
+                failures.push_back(std::current_exception());
+            }
+        }
+        if (failures.size() == 1)
+            std::rethrow_exception(failures.front());
+        if (!failures.empty())
+            throw Common::System::AggregateException(std::move(failures));
+        co_return all;
+    }
+
+    [[nodiscard]] PredicateExpr NotDeleted() const
+    {
+        return Common::Linq::Expressions::Col(&T::SyncStatus) != _deleteStatus->Identifier();
+    }
+
+    [[nodiscard]] static QCoro::Task<EntityPtr> FirstOrNone(QCoro::Task<EntityList> fetch)
+    {
+        const EntityList rows = co_await std::move(fetch);
+        co_return rows.empty() ? nullptr : rows.front();
+    }
+
+    std::shared_ptr<PlainRepository> _repository;
+    std::shared_ptr<ISynchronizableStatusConstraints> _constraints;
+    std::optional<SynchronizableStatus> _insertStatus;
+    std::optional<SynchronizableStatus> _updateStatus;
+    std::optional<SynchronizableStatus> _deleteStatus;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::EntityManagement

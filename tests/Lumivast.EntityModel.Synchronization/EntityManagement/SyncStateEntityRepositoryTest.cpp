@@ -1,0 +1,194 @@
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/SyncStateEntityManager.h"
+#include "Lumivast.EntityModel.Synchronization/Exceptions/InvalidStatusException.h"
+#include "Lumivast.EntityModel.Synchronization/Exceptions/SynchronizationSemanticException.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserLog.h"
+#include "tests/Lumivast.EntityModel.Synchronization/TestEntityDefinition.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/TemporaryDatabaseFolder.h"
+
+#include "Lumivast.EntityModel/UniqueConstraintViolationException.h"
+#include "Lumivast.Common/Linq/Expressions/Expr.h"
+#include "Lumivast.Common/System/AggregateException.h"
+
+#include <gtest/gtest.h>
+
+namespace Lumivast::EntityModel::Synchronization::EntityManagement {
+
+using Common::Linq::Expressions::Col;
+using Implementations::SimpleStatusConstraints;
+using Lumivast::Testing::WaitFor;
+using Tests::MakeMould;
+using Tests::Mould;
+
+class SyncStateEntityRepositoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Connection = _folder.Open();
+        WaitFor(Connection->CreateTableAsync<Mould>());
+        Manager = std::make_shared<SyncStateEntityManager>(Tests::TestEntityDefinition().CreateEntityManager(Connection),
+                                                           SimpleStatusConstraints::DefaultCollection());
+        Repository = Manager->RepositoryFor<Mould>();
+    }
+
+    //! The row as stored, or null.
+    std::shared_ptr<Mould> Stored(const QUuid& id)
+    {
+        return WaitFor(Repository->Repository()->FetchOne(Col(&Mould::Id) == id));
+    }
+    //! A row written past the sync-state layer with the given status.
+    std::shared_ptr<Mould> Plain(const QString& name, const QString& status)
+    {
+        auto row = MakeMould(name, status);
+        EXPECT_TRUE(WaitFor(Repository->Repository()->Insert(row)));
+        return row;
+    }
+
+    Lumivast::Testing::TemporaryDatabaseFolder _folder;
+    std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> Connection;
+    std::shared_ptr<SyncStateEntityManager> Manager;
+    std::shared_ptr<Generics::ISyncStateEntityRepository<Mould>> Repository;
+};
+
+TEST_F(SyncStateEntityRepositoryTest, TheWriteTable)
+{
+    enum class Op { Insert, Update, Delete };
+    enum class Kept { Absent, Row };
+    struct Case
+    {
+        const char* name;
+        const char* before; // null: a new row without status (not in the table)
+        Op op;
+        bool result;
+        const char* statusAfter; // null: no status / row gone
+        Kept stored;
+        const char* storedStatus;
+    };
+    const Case cases[] = {
+        {"new row, insert", nullptr, Op::Insert, true, "insert", Kept::Row, "insert"},
+        {"new row, update inserts", nullptr, Op::Update, true, "insert", Kept::Row, "insert"},
+        {"new row, delete refused", nullptr, Op::Delete, false, nullptr, Kept::Absent, nullptr},
+        {"insert row, update stays insert", "insert", Op::Update, true, "insert", Kept::Row, "insert"},
+        {"insert row, delete removes it", "insert", Op::Delete, true, "insert", Kept::Absent, nullptr},
+        {"ok row, update marks it", "ok", Op::Update, true, "update", Kept::Row, "update"},
+        {"ok row, delete marks it", "ok", Op::Delete, true, "delete", Kept::Row, "delete"},
+        {"update row, update stays update", "update", Op::Update, true, "update", Kept::Row, "update"},
+        {"update row, delete marks it", "update", Op::Delete, true, "delete", Kept::Row, "delete"},
+        {"delete row, update refused", "delete", Op::Update, false, "delete", Kept::Row, "delete"},
+        {"delete row, delete again", "delete", Op::Delete, true, "delete", Kept::Row, "delete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = c.before ? Plain(QStringLiteral("before"), QString::fromLatin1(c.before)) : MakeMould("new");
+        row->Name = QStringLiteral("after");
+        bool result = false;
+        Tests::LogCapture log;
+        switch (c.op) {
+        case Op::Insert:
+            result = WaitFor(Repository->Insert(row));
+            break;
+        case Op::Update:
+            result = WaitFor(Repository->Update(row));
+            break;
+        case Op::Delete:
+            result = WaitFor(Repository->Delete(row));
+            break;
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(row->SyncStatus, c.statusAfter ? QString::fromLatin1(c.statusAfter) : QString());
+        const auto stored = Stored(row->Id);
+        ASSERT_EQ(stored != nullptr, c.stored == Kept::Row);
+        if (stored) {
+            EXPECT_EQ(stored->SyncStatus, QString::fromLatin1(c.storedStatus));
+            // A refused or needless write writes nothing.
+            const bool written = c.result && !(c.before && QByteArray(c.before) == "delete");
+            EXPECT_EQ(stored->Name, written ? QStringLiteral("after") : QStringLiteral("before"));
+        }
+        if (!c.before && c.op == Op::Delete)
+            EXPECT_EQ(log.Count(QStringLiteral("Found null statusName! Defaulting to insert!")), 1);
+    }
+}
+
+TEST_F(SyncStateEntityRepositoryTest, InsertOfARowWithAnyStatusAndUnknownStatusesFail)
+{
+    for (const char* status : {"insert", "ok", "update", "delete", ""}) {
+        auto row = Plain(QStringLiteral("x"), QString::fromLatin1(status));
+        try {
+            (void)WaitFor(Repository->Insert(row));
+            FAIL() << status;
+        } catch (const Exceptions::InvalidStatusException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot insert entity %1, it was already inserted or marked as inserted")
+                                       .arg(row->ToString()));
+        }
+        EXPECT_EQ(row->SyncStatus, QString::fromLatin1(status));
+    }
+    auto odd = Plain(QStringLiteral("odd"), QStringLiteral("archived"));
+    EXPECT_THROW((void)WaitFor(Repository->Update(odd)), Exceptions::InvalidStatusException);
+    EXPECT_THROW((void)WaitFor(Repository->Delete(odd)), Exceptions::InvalidStatusException);
+    EXPECT_EQ(Stored(odd->Id)->SyncStatus, QStringLiteral("archived"));
+}
+
+TEST_F(SyncStateEntityRepositoryTest, ReadsHideRowsWaitingForDeletionAndRowsWithoutStatus)
+{
+    for (const char* status : {"ok", "insert", "update", "delete"})
+        Plain(QString::fromLatin1(status), QString::fromLatin1(status));
+    Plain(QStringLiteral("none"), QString());
+
+    auto names = [](const std::vector<std::shared_ptr<Mould>>& rows) {
+        QStringList list;
+        for (const auto& row : rows)
+            list << row->Name;
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(names(WaitFor(Repository->Fetch())), (QStringList{"insert", "ok", "update"}));
+    EXPECT_EQ(names(WaitFor(Repository->Fetch(Col(&Mould::Name) != QStringLiteral("ok")))), (QStringList{"insert", "update"}));
+    EXPECT_EQ(WaitFor(Repository->FetchOne(Col(&Mould::Name) == QStringLiteral("delete"))), nullptr);
+    EXPECT_NE(WaitFor(Repository->FetchOne(Col(&Mould::Name) == QStringLiteral("ok"))), nullptr);
+    EXPECT_EQ(names(WaitFor(Repository->Query()->Where(Col(&Mould::Name) == QStringLiteral("none"))->Fetch())), QStringList());
+    EXPECT_EQ(WaitFor(Repository->Repository()->Count()), 5);
+}
+
+TEST_F(SyncStateEntityRepositoryTest, SequenceWrites)
+{
+    EXPECT_TRUE(WaitFor(Repository->Insert(std::vector<std::shared_ptr<Mould>>{})));
+
+    auto a = MakeMould("a");
+    auto b = MakeMould("b");
+    EXPECT_TRUE(WaitFor(Repository->Insert({a, b})));
+    EXPECT_EQ(WaitFor(Repository->Fetch()).size(), 2u);
+
+    // A status error stops the sequence before that row; the rows before it stay written.
+    auto c = MakeMould("c");
+    auto d = MakeMould("d");
+    EXPECT_THROW((void)WaitFor(Repository->Insert({c, a, d})), Exceptions::InvalidStatusException);
+    EXPECT_NE(Stored(c->Id), nullptr);
+    EXPECT_EQ(Stored(d->Id), nullptr);
+
+    // A database failure of one row does not stop the others; the failure is raised at the end.
+    auto e = MakeMould("e");
+    auto clash = MakeMould("clash");
+    clash->Id = b->Id;
+    EXPECT_THROW((void)WaitFor(Repository->Insert({clash, e})), EntityModel::UniqueConstraintViolationException);
+    EXPECT_NE(Stored(e->Id), nullptr);
+
+    // The result is true only when every row's result is.
+    auto gone = Plain(QStringLiteral("gone"), QStringLiteral("delete"));
+    EXPECT_FALSE(WaitFor(Repository->Update({a, gone})));
+}
+
+TEST_F(SyncStateEntityRepositoryTest, TheManagerKeepsOneRepositoryPerType)
+{
+    EXPECT_EQ(Manager->RepositoryFor<Mould>(), Repository);
+    EXPECT_THROW((void)Manager->RepositoryFor<Models::Database::User::UserLog>(), Common::System::ArgumentNullException);
+    EXPECT_THROW(SyncStateEntityManager(nullptr, SimpleStatusConstraints::DefaultCollection()), Common::System::ArgumentNullException);
+
+    // Constraints without a deletion status cannot serve a sync-state repository.
+    const auto noDelete = SimpleStatusConstraints::AnyTransitionsCollection(
+        std::vector<SynchronizableStatus>{{"i", SynchronizationSemantics::Insertion}, {"u", SynchronizationSemantics::Update}});
+    EXPECT_THROW(SyncStateEntityRepository<Mould>(Repository->Repository(), noDelete), Exceptions::SynchronizationSemanticException);
+}
+
+} // namespace Lumivast::EntityModel::Synchronization::EntityManagement
