@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumivast.Common.Sqlite/Database/SqlExpressionCompiler.h"
+#include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Linq/Expressions/LambdaExpression.h"
 #include "Lumivast.Common/Linq/Expressions/MemberExpression.h"
@@ -11,6 +12,7 @@
 #include "Lumivast.EntityModel/IEntityAggregateQuery.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 #include <memory>
 #include <stop_token>
@@ -19,7 +21,7 @@
 namespace Lumivast::EntityModel::SQLite {
 
 //! The smallest and largest value of one column of T, optionally under a predicate, as one
-//! scalar statement ("select max(`Version`) from ..."), typed and untyped. A selection that is
+//! scalar statement ("select max("Version") from ..."), typed and untyped. A selection that is
 //! not a lambda over a member of T with a column is refused before any job starts; the statement
 //! runs as one job on the connection's executor. Immutable.
 template <typename T>
@@ -116,15 +118,16 @@ public:
                 QStringLiteral("propertySelection"));
         return ExecuteAggregateQuery(func, *column, predicate, std::move(cancellationToken));
     }
-    //! "func(`column`)" over the query, narrowed by the predicate when one is given.
+    //! "func("column")" over the query, narrowed by the predicate when one is given. `func` must
+    //! be one of SQLite's aggregate functions min, max, count, sum, avg and total (any case);
+    //! anything else is refused with ArgumentException("func") before any job starts.
     [[nodiscard]] QCoro::Task<ExpressionValue> ExecuteAggregateQuery(const QString& func,
                                                                      const Common::Sqlite::Database::TableMapping::Column& column,
                                                                      const ExpressionPtr& predicate,
                                                                      std::stop_token cancellationToken) const
     {
-        QString name = column.Name();
-        name.replace(QLatin1Char('`'), QStringLiteral("``"));
-        QString command = func + QStringLiteral("(`") + name + QStringLiteral("`)");
+        QString command = AggregateFunction(func) + QLatin1Char('(')
+            + Common::Sqlite::Database::SqlIdentifier::Quote(column.Name()) + QLatin1Char(')');
         Sqlite::Queries::TableQueryExt<T> query = predicate ? _query->Where(predicate) : *_query;
         return ExecuteScalar(std::move(cancellationToken), std::move(query), std::move(command));
     }
@@ -155,6 +158,17 @@ public:
     }
 
 private:
+    [[nodiscard]] static QString AggregateFunction(const QString& func)
+    {
+        static const QStringList allowed = {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("count"),
+                                            QStringLiteral("sum"), QStringLiteral("avg"), QStringLiteral("total")};
+        const QString name = func.toLower();
+        if (!allowed.contains(name))
+            throw Common::System::ArgumentException(
+                QStringLiteral("%1 is not an aggregate function").arg(func), QStringLiteral("func"));
+        return name;
+    }
+
     [[nodiscard]] static ExpressionPtr RequireLambda(const ExpressionPtr& propertySelection)
     {
         Common::SimpleContracts::Requires<Common::System::ArgumentException>(

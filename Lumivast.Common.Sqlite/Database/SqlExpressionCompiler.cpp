@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <typeinfo>
+
 namespace Lumivast::Common::Sqlite::Database {
 
 using namespace Linq::Expressions;
@@ -99,6 +102,12 @@ QString LiteralLikeOperand(const SqlExpressionCompiler::CompileResult& argument,
 
 const QString LikeEscape = QStringLiteral(" escape '\\'");
 
+// Whether values of the type are texts: a text column, optional or not, or a text value.
+bool IsText(const std::type_info& type)
+{
+    return type == typeid(QString) || type == typeid(std::optional<QString>);
+}
+
 bool IsColumnOfParameter(const MemberExpression& member)
 {
     return member.Object() && member.Object()->NodeType() == ExpressionType::Parameter;
@@ -161,7 +170,7 @@ SqlExpressionCompiler::CompileResult SqlExpressionCompiler::CompileExpr(const Ex
                 + QStringLiteral(")");
         } else if (name == QStringLiteral("Contains") && n == 1) {
             requireObject();
-            if (call.Object()->Type() == typeid(QString))
+            if (IsText(call.Object()->Type()))
                 text = QStringLiteral("(") + object->CommandText + QStringLiteral(" like ('%' || ")
                     + LiteralLikeOperand(args[0], queryArgs) + QStringLiteral(" || '%')") + LikeEscape
                     + QStringLiteral(")");

@@ -8,9 +8,8 @@
 namespace Lumivast::Common::Sqlite::Views {
 
 //! The base of SQL views: a concrete view gives its name and its select statement, and the base
-//! creates and drops it. The name is written into the statements as it is, so a name that needs
-//! quoting (blanks, keywords) is quoted by the concrete view. A temporary view lives only as long
-//! as the connection that created it.
+//! creates and drops it. The name is the view's plain name; the base quotes it in every statement
+//! it writes. A temporary view lives only as long as the connection that created it.
 class SqliteBaseView : public ISqliteView
 {
 public:
@@ -22,9 +21,9 @@ public:
     [[nodiscard]] virtual QCoro::Task<QString> Content(Connection connection) = 0;
 
     //! Gets the content, drops an older view of the name, then runs
-    //! "CREATE [TEMP] VIEW {Name} AS {content};". A failure after the drop leaves no view.
+    //! "CREATE [TEMP] VIEW "{Name}" AS {content};". A failure after the drop leaves no view.
     [[nodiscard]] QCoro::Task<> Create(Connection connection) override;
-    //! "DROP VIEW IF EXISTS {Name};".
+    //! "DROP VIEW IF EXISTS "{Name}";".
     [[nodiscard]] QCoro::Task<> Drop(Connection connection) override;
 
     [[nodiscard]] bool IsTempView() const noexcept { return _tempView; }

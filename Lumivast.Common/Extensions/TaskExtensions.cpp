@@ -4,6 +4,7 @@
 #include "Lumivast.Common/IO/Path.h"
 #include "Lumivast.Common/System/AggregateException.h"
 #include "Lumivast.Common/System/Exceptions.h"
+#include "Lumivast.Common/Threading/detail/ThreadContext.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -15,11 +16,7 @@ namespace Lumivast::Common::Extensions {
 
 bool TaskExtensions::CurrentThreadRunsEvents()
 {
-    QThread* const thread = QThread::currentThread();
-    const QCoreApplication* const application = QCoreApplication::instance();
-    if (application && thread == application->thread())
-        return true;
-    return thread->loopLevel() > 0;
+    return Threading::detail::CurrentThreadRunsEvents();
 }
 
 bool TaskExtensions::PostToApplicationThread(std::function<void()> job)

@@ -290,7 +290,8 @@ public:
         co_return co_await detail::QueueAwaiter<T, false>(_state, std::move(token), std::nullopt);
     }
 
-    //! Ends adding; waiting consumers receive nullopt. A second call, or one after `Fail`, does
+    //! Ends adding; waiting consumers receive nullopt, and producers blocked on a full queue fail
+    //! as later pushes do (their items are not added). A second call, or one after `Fail`, does
     //! nothing.
     void Complete()
     {
@@ -300,6 +301,7 @@ public:
             if (_state->completed || _state->failure)
                 return;
             _state->completed = true;
+            _state->TakeAll(_state->producers, Outcome::Completed, woken);
             _state->TakeAll(_state->consumers, Outcome::Completed, woken);
         }
         State::ResumeAll(woken);

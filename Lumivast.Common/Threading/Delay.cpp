@@ -43,7 +43,7 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         _handle = awaiting;
-        _context = detail::CurrentThreadContext();
+        _context = detail::RequireThreadContext();
         if (_remaining.count() >= 0) {
             _timer = std::make_unique<QTimer>();
             _timer->setSingleShot(true);
@@ -101,7 +101,7 @@ private:
     std::chrono::milliseconds _remaining;
     std::stop_token _token;
     std::coroutine_handle<> _handle;
-    QObject* _context = nullptr;
+    detail::ThreadContext _context;
     std::atomic<State> _state{State::Pending};
     std::unique_ptr<QTimer> _timer;
     std::optional<std::stop_callback<Canceller>> _cancellation;
@@ -120,9 +120,8 @@ QCoro::Task<void> Delay(std::chrono::milliseconds delay, std::stop_token token)
         throw System::ArgumentOutOfRangeException(
             QStringLiteral("delay"),
             QStringLiteral("An infinite delay needs a token that can be cancelled."));
-    if (detail::CurrentThreadContext() == nullptr)
-        throw System::InvalidOperationException(
-            QStringLiteral("A delay needs a thread with an event loop."));
+    // Refused here, before any timer exists, when nothing could resume the delay on this thread.
+    (void)detail::RequireThreadContext();
     co_await DelayAwaiter(delay, std::move(token));
 }
 

@@ -257,7 +257,6 @@ void DeferredTask::ScheduleInstant()
 void DeferredTask::ScheduleInternal(std::int32_t deferralInMilliseconds)
 {
     _impl->currentDeferralInMilliseconds.exchange(deferralInMilliseconds);
-    std::optional<std::stop_source> restarted;
     bool start = false;
     std::uint64_t loop = 0;
     std::stop_token token;
@@ -274,9 +273,13 @@ void DeferredTask::ScheduleInternal(std::int32_t deferralInMilliseconds)
             start = true;
             break;
         case State::WaitingForExecution:
-            // Taken out before it is cancelled, so the fresh source the loop stores on restart
-            // is never cleared here.
-            restarted = std::exchange(_impl->cancellationTokenSource, std::nullopt);
+            // Cancelled inside the lock: the loop decides to run only under the lock, so it sees
+            // either this stop (and restarts its wait) or a state that is no longer waiting (and
+            // this request becomes a re-run). Cancelled after leaving the lock, it could land on
+            // a run the loop started in between, and the request would be lost. The only callback
+            // on the token meanwhile is the wait's, which merely posts its resumption.
+            if (std::optional<std::stop_source> waiting = std::exchange(_impl->cancellationTokenSource, std::nullopt))
+                waiting->request_stop();
             break;
         case State::Running:
             _impl->state = State::ReScheduled;
@@ -285,8 +288,6 @@ void DeferredTask::ScheduleInternal(std::int32_t deferralInMilliseconds)
             break;
         }
     }
-    if (restarted)
-        restarted->request_stop();
     if (start) {
         Common::Extensions::TaskExtensions::FireAndForget(
             [impl = _impl, loop, token, completion = *completion]() {

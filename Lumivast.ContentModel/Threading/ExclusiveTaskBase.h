@@ -28,13 +28,13 @@ namespace Lumivast::ContentModel::Threading {
 //! (IgnoreWhileRunning; its own token is then not used) or cancels the run in flight and starts
 //! a new one (CancelPreviousRun). Every run gets a cancellation source of its own, linked with
 //! the requesting caller's token, so a caller's cancellation reaches only the run it started.
-//! A run ends cancelled when its runner ends with OperationCanceledException or when its own
-//! source was cancelled (by a newer run or by `Dispose`), even if the runner then returned a
-//! result; otherwise with the runner's result or failure.
+//! A run ends cancelled only when its runner ends with OperationCanceledException; a run whose
+//! source was cancelled (by a newer run or by `Dispose`) but that still returns a result, or
+//! fails otherwise, ends with that result or failure.
 //!
-//! Any thread may request runs. Deciding and dispatching happen under a recursive lock, and the
-//! runner is called inside it (its synchronous part runs there); completion is handled outside
-//! the lock, on the thread that finishes the runner. Destruction cancels the run in flight;
+//! Any thread may request runs. Deciding happens under a recursive lock; the run in flight is
+//! cancelled and the runner called after it is released, and completion is handled outside the
+//! lock, on the thread that finishes the runner. Destruction cancels the run in flight;
 //! the run's own bookkeeping survives the task object.
 template <typename TResult>
 class ExclusiveTaskBase
@@ -85,41 +85,65 @@ protected:
     //! Dispatches `dispatchRunner` unless a run in flight is to be shared, and answers the
     //! completion of the run the caller gets. InvalidOperationException when the runner gives no
     //! task; nothing is then in flight.
+    //!
+    //! The decision and the bookkeeping of the new run happen under the lock; the run in flight is
+    //! cancelled, and the runner called, after it is released, so neither the old run's stop
+    //! callbacks nor the runner's synchronous part run inside the lock. Requests meanwhile see
+    //! the new run as in flight already.
     [[nodiscard]] QCoro::Task<TResult> RunInner(const DispatchRunner& dispatchRunner,
                                                 std::stop_token cancellationToken)
     {
-        std::unique_lock guard(_state->lock);
-        if (!ShouldDispatchRunner()) {
-            if (!_state->completionSource)
-                throw Common::System::ArgumentNullException(
-                    QStringLiteral("_completionSource"),
-                    QStringLiteral("The developer messed up and failed to ensure that _completionSource is set"));
-            return _state->completionSource->Task();
+        std::shared_ptr<RunSource> previous;
+        std::shared_ptr<RunSource> runSource;
+        Common::Threading::TaskCompletionSource<TResult> completionSource;
+        std::optional<Common::Threading::TaskCompletionSource<TResult>> previousCompletion;
+        std::uint64_t run = 0;
+        {
+            std::lock_guard guard(_state->lock);
+            if (!ShouldDispatchRunner(previous)) {
+                if (!_state->completionSource)
+                    throw Common::System::ArgumentNullException(
+                        QStringLiteral("_completionSource"),
+                        QStringLiteral("The developer messed up and failed to ensure that _completionSource is set"));
+                return _state->completionSource->Task();
+            }
+            runSource = CreateRunnerCancellationToken(std::move(cancellationToken));
+            run = _state->nextRun++;
+            previousCompletion = std::exchange(_state->completionSource, completionSource);
+            _state->runningTask = run;
         }
-        std::shared_ptr<RunSource> runSource = CreateRunnerCancellationToken(std::move(cancellationToken));
-        QCoro::Task<TResult> runningTask = dispatchRunner(runSource->Token());
-        return SetupRunner(std::move(runningTask), std::move(runSource));
+        Cancel(previous);
+        QCoro::Task<TResult> runningTask;
+        try {
+            runningTask = dispatchRunner(runSource->Token());
+            return SetupRunner(std::move(runningTask), std::move(runSource), completionSource, run);
+        } catch (...) {
+            // Nothing is in flight: callers that joined meanwhile get the failure, and the
+            // completion before this run stays the current one.
+            completionSource.TrySetException(std::current_exception());
+            std::lock_guard guard(_state->lock);
+            if (_state->runningTask == run) {
+                _state->runningTask = 0;
+                _state->completionSource = std::move(previousCompletion);
+            }
+            throw;
+        }
     }
 
-    //! CancelPreviousRun cancels the run in flight and always dispatches; IgnoreWhileRunning
-    //! dispatches only when no run is in flight. Called under the lock.
-    [[nodiscard]] bool ShouldDispatchRunner()
+    //! CancelPreviousRun takes the run in flight out (into `previous`, cancelled by the caller
+    //! after leaving the lock) and always dispatches; IgnoreWhileRunning dispatches only when no
+    //! run is in flight. Called under the lock.
+    [[nodiscard]] bool ShouldDispatchRunner(std::shared_ptr<RunSource>& previous)
     {
         if (_behaviour == ExclusiveTaskBehaviour::CancelPreviousRun) {
-            CancelPreviousRun();
+            previous = _state->runnerSource.exchange(nullptr);
             return true;
         }
         return _state->runningTask == 0;
     }
 
     //! Takes the current run's source out and cancels it.
-    void CancelPreviousRun() noexcept
-    {
-        if (std::shared_ptr<RunSource> previous = _state->runnerSource.exchange(nullptr)) {
-            if (!previous->source.stop_requested())
-                previous->source.request_stop();
-        }
-    }
+    void CancelPreviousRun() noexcept { Cancel(_state->runnerSource.exchange(nullptr)); }
 
     //! A new source for the next run, stored as the current one, linked with the caller's token
     //! unless that is the empty token.
@@ -133,17 +157,15 @@ protected:
         return runSource;
     }
 
-    //! Marks `runningTask` as the run in flight with a new completion and follows it to its end.
+    //! Follows `runningTask`, the run reserved as `run`, to its end, completing `completionSource`.
     [[nodiscard]] QCoro::Task<TResult> SetupRunner(QCoro::Task<TResult> runningTask,
-                                                   std::shared_ptr<RunSource> runSource)
+                                                   std::shared_ptr<RunSource> runSource,
+                                                   Common::Threading::TaskCompletionSource<TResult> completionSource,
+                                                   std::uint64_t run)
     {
         if (detail::IsEmptyTask(runningTask))
             throw Common::System::InvalidOperationException(QStringLiteral(
                 "Invalid runner implementation: The underlying runner callback returned no task instance"));
-        Common::Threading::TaskCompletionSource<TResult> completionSource;
-        const std::uint64_t run = _state->nextRun++;
-        _state->runningTask = run;
-        _state->completionSource = completionSource;
         // Runs at once up to the runner's first suspension; a runner that has finished already
         // completes the run right here.
         (void)OnRunnerCompleted(_state, std::move(runningTask), std::move(runSource),
@@ -161,8 +183,9 @@ private:
         std::uint64_t nextRun = 1;
     };
 
-    // Completes the run's completion from the runner's outcome; its own source, not the current
-    // one (which may belong to a newer run), decides whether it counts as cancelled.
+    // Completes the run's completion from the runner's own outcome: a run counts as cancelled
+    // only when it ends by cancellation, so a superseded run that still returns a result delivers
+    // it. A newer run's token never decides.
     static QCoro::Task<void> OnRunnerCompleted(std::shared_ptr<State> state,
                                                QCoro::Task<TResult> completedTask,
                                                std::shared_ptr<RunSource> runSource,
@@ -179,7 +202,8 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (canceled || runSource->source.stop_requested())
+        (void)runSource; // kept alive (with its link to the caller's token) until the run ends
+        if (canceled)
             completionSource.TrySetCanceled();
         else if (failure)
             completionSource.TrySetException(failure);
@@ -191,6 +215,12 @@ private:
     }
 
     static QCoro::Task<void> Ignoring(QCoro::Task<TResult> task) { co_await std::move(task); }
+
+    static void Cancel(const std::shared_ptr<RunSource>& source) noexcept
+    {
+        if (source && !source->source.stop_requested())
+            source->source.request_stop();
+    }
 
     std::shared_ptr<State> _state = std::make_shared<State>();
     const ExclusiveTaskBehaviour _behaviour;

@@ -79,6 +79,13 @@ TEST_F(SqliteAggregateEntityQueryTest, RefusesSelections)
                    QStringLiteral("The given expression is no lambda expression"));
     expectArgument([&] { (void)query->Max<std::int64_t>(Col(&Mould::Transient)); },
                    QStringLiteral("The member Transient of Lumivast.EntityModel.Sqlite.Tests.Mould has no column (Parameter 'propertySelection')"));
+    // Only aggregate functions are written into the statement.
+    const auto mapping = Common::Sqlite::Database::TableMapping::Get<Mould>();
+    const auto& version = *mapping->FindColumnWithPropertyName(QStringLiteral("Version"));
+    for (const QString func : {QStringLiteral("max(1)) from sqlite_master; --"), QStringLiteral("replace"), QString()})
+        expectArgument([&] { (void)query->ExecuteAggregateQuery(func, version, nullptr, {}); },
+                       func + QStringLiteral(" is not an aggregate function (Parameter 'func')"));
+    EXPECT_EQ(WaitFor(query->ExecuteAggregateQuery(QStringLiteral("COUNT"), version, nullptr, {})).To<std::int64_t>(), 0);
     try {
         (void)query->Max<std::int64_t>(AsLambda<Mould>(Col(&Mould::Version)), (Col(&Mould::Name) == "A").Node());
         ADD_FAILURE() << "accepted";
@@ -109,7 +116,7 @@ TEST_F(SqliteAggregateEntityQueryTest, FailureIsLoggedAndPassedOn)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Severity, Common::Debugging::Severity::Error);
     EXPECT_TRUE(entries[0].Message.startsWith(
-        QStringLiteral("Could not execute Scalar Query with command: max(`Version`). Exception: ")))
+        QStringLiteral("Could not execute Scalar Query with command: max(\"Version\"). Exception: ")))
         << entries[0].Message.toStdString();
     EXPECT_TRUE(entries[0].Message.contains(QStringLiteral("no such table"))) << entries[0].Message.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include "tools/ReferenceServer/Compression.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,24 +11,6 @@
 namespace Lumivast::Testing {
 
 namespace {
-
-std::string Compress(const std::string& bytes, int windowBits)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2 failed");
-    std::string out(deflateBound(&stream, uLong(bytes.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        throw std::runtime_error("deflate failed");
-    out.resize(stream.total_out);
-    return out;
-}
 
 bool EqualsIgnoringCase(const std::string& left, const std::string& right)
 {
@@ -113,12 +97,12 @@ void LocalHttpServer::SleepUnlessStopping(std::chrono::milliseconds span) const
 
 std::string LocalHttpServer::Gzip(const std::string& bytes)
 {
-    return Compress(bytes, 15 + 16);
+    return ReferenceServer::Compression::Deflate(bytes, Z_BEST_COMPRESSION, 15 + 16);
 }
 
 std::string LocalHttpServer::Deflate(const std::string& bytes)
 {
-    return Compress(bytes, 15);
+    return ReferenceServer::Compression::Deflate(bytes, Z_BEST_COMPRESSION, 15);
 }
 
 } // namespace Lumivast::Testing

@@ -1,11 +1,12 @@
 #include "tools/ReferenceServer/Server.h"
 
 #include "tools/ReferenceServer/EntityTable.h"
+#include "tools/ReferenceServer/Compression.h"
 #include "tools/ReferenceServer/JsonWriter.h"
+#include "tools/ReferenceServer/OpenSslPointers.h"
 
 #include <httplib.h>
 #include <openssl/pem.h>
-#include <openssl/x509.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -80,25 +81,12 @@ std::optional<QJsonObject> ParseObject(const std::string& body)
     return document.object();
 }
 
-struct X509Deleter
-{
-    void operator()(X509* certificate) const { X509_free(certificate); }
-};
-struct KeyDeleter
-{
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct BioDeleter
-{
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-
 std::unique_ptr<httplib::Server> CreateTlsServer(const TlsIdentity& identity)
 {
-    std::unique_ptr<BIO, BioDeleter> certificateBio(BIO_new_mem_buf(identity.CertificatePem.data(), int(identity.CertificatePem.size())));
-    std::unique_ptr<BIO, BioDeleter> keyBio(BIO_new_mem_buf(identity.PrivateKeyPem.data(), int(identity.PrivateKeyPem.size())));
-    std::unique_ptr<X509, X509Deleter> certificate(PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr));
-    std::unique_ptr<EVP_PKEY, KeyDeleter> key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr));
+    BioPointer certificateBio(BIO_new_mem_buf(identity.CertificatePem.data(), int(identity.CertificatePem.size())));
+    BioPointer keyBio(BIO_new_mem_buf(identity.PrivateKeyPem.data(), int(identity.PrivateKeyPem.size())));
+    CertificatePointer certificate(PEM_read_bio_X509(certificateBio.get(), nullptr, nullptr, nullptr));
+    KeyPointer key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr));
     if (!certificate || !key)
         throw std::runtime_error("The TLS certificate or key could not be read");
     // The server's context takes its own references to both.
@@ -366,6 +354,16 @@ void Server::Impl::Dispatch(const httplib::Request& request, httplib::Response& 
     }
 
     response.status = reply.Status;
+    if (reply.ContentType == "application/json") {
+        // Compressed here rather than by the HTTP library, at the fastest level; the library
+        // leaves a type with a charset alone.
+        reply.ContentType = "application/json; charset=utf-8";
+        response.set_header("Vary", "Accept-Encoding");
+        if (reply.Body.size() >= 1024 && Compression::AcceptsGzip(request.get_header_value("Accept-Encoding"))) {
+            reply.Body = Compression::Gzip(reply.Body);
+            response.set_header("Content-Encoding", "gzip");
+        }
+    }
     if (fault && fault->Kind == FaultKind::DropConnection) {
         // The headers promise the whole body; half of it is sent, then the connection is closed.
         auto body = std::make_shared<std::string>(std::move(reply.Body));
@@ -618,6 +616,7 @@ void Server::Start()
     http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     // Short idle keep-alive: Stop waits for idle connections to time out.
     http.set_keep_alive_timeout(1);
+    http.set_keep_alive_max_count(1000);
     const auto dispatch = [&impl](const httplib::Request& request, httplib::Response& response) {
         impl.Dispatch(request, response);
     };

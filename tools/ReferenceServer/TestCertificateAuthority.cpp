@@ -1,5 +1,7 @@
 #include "tools/ReferenceServer/TestCertificateAuthority.h"
 
+#include "tools/ReferenceServer/OpenSslPointers.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -13,20 +15,8 @@ namespace ReferenceServer {
 
 namespace {
 
-struct KeyDeleter
-{
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct CertificateDeleter
-{
-    void operator()(X509* certificate) const { X509_free(certificate); }
-};
-struct BioDeleter
-{
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
-using Certificate = std::unique_ptr<X509, CertificateDeleter>;
+using Key = KeyPointer;
+using Certificate = CertificatePointer;
 
 void Check(bool ok, const char* what)
 {
@@ -68,7 +58,7 @@ Certificate NewCertificate(EVP_PKEY* key, const char* commonName)
 
 std::string ToPem(const std::function<int(BIO*)>& write)
 {
-    std::unique_ptr<BIO, BioDeleter> bio(BIO_new(BIO_s_mem()));
+    BioPointer bio(BIO_new(BIO_s_mem()));
     Check(bio && write(bio.get()) == 1, "PEM output");
     char* data = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &data);

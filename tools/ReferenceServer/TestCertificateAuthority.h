@@ -10,6 +10,11 @@ namespace ReferenceServer {
 //! A throw-away certificate authority made at run time, so tests can serve https with a
 //! certificate that a client trusts only because the test hands it this authority's
 //! certificate. Keys are EC P-256; certificates are valid from an hour ago for 30 days.
+//!
+//! A client over Qt's network stack trusts it through QSslConfiguration: add
+//! QSslCertificate::fromData(CertificatePem()) to a request's configuration, or to the default
+//! configuration (QSslConfiguration::setDefaultConfiguration) for clients that build their own
+//! requests. Verification stays on; nothing else needs to change.
 class TestCertificateAuthority
 {
 public:

@@ -1,6 +1,9 @@
 #include "Lumivast.Common.Sqlite/Utils/Search/SearchQueryBuilder.h"
 
+#include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common/System/ArgumentException.h"
+
+#include <algorithm>
 
 namespace Lumivast::Common::Sqlite::Utils::Search {
 
@@ -49,6 +52,8 @@ SearchQueryBuilder& SearchQueryBuilder::SearchFor(const QString& searchTerm, QCh
 
 SearchQueryBuilder& SearchQueryBuilder::SearchIn(QStringList searchProperties)
 {
+    for (const QString& column : searchProperties)
+        (void)QuoteColumn(column); // refused here already, not only when the query is built
     _searchProperties = std::move(searchProperties);
     return *this;
 }
@@ -109,13 +114,28 @@ QString SearchQueryBuilder::CreateSearchString(const QStringList& searchTerms,
     return groups.join(QStringLiteral(" and "));
 }
 
+QString SearchQueryBuilder::QuoteColumn(const QString& column)
+{
+    const QStringList parts = column.split(QLatin1Char('.'));
+    if (parts.size() > 2 || std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part.isEmpty(); }))
+        throw System::ArgumentException(
+            QStringLiteral("%1 is neither a column name nor a table and a column name joined by a dot").arg(column),
+            QStringLiteral("searchProperties"));
+    QStringList quoted;
+    for (const QString& part : parts)
+        quoted.append(Database::SqlIdentifier::Quote(part));
+    return quoted.join(QLatin1Char('.'));
+}
+
 QString SearchQueryBuilder::CreateSqlSearchString(int index, const QStringList& sqlSearchedProperties,
                                                   bool replaceUmlauts)
 {
     const QString pattern = QStringLiteral(" like '%'|| ?%1 ||'%'").arg(index + 1);
     QStringList alternatives;
-    for (const QString& column : sqlSearchedProperties)
+    for (const QString& name : sqlSearchedProperties) {
+        const QString column = QuoteColumn(name);
         alternatives.append((replaceUmlauts ? ReplaceUmlautsSql(column) : column) + pattern);
+    }
     return QStringLiteral("(") + alternatives.join(QStringLiteral(" or ")) + QStringLiteral(")");
 }
 

@@ -21,9 +21,10 @@ namespace Lumivast::Common::Sqlite::Utils::Search {
 //! and marks the place of the condition with `SearchPlaceholder`.
 //!
 //! The terms never enter the statement's text: each is bound as a numbered parameter, after the
-//! additional parameters. The columns (names or expressions) are written into the statement as
-//! they are, so they must be constants of the calling code, never outside input. "%" and "_"
-//! inside a term keep their LIKE meaning. Not synchronised: one builder per query.
+//! additional parameters. The columns are identifiers: a column name, or a table (or alias) and a
+//! column name joined by a dot; the builder quotes every part, so a column is never SQL of its
+//! own, and the only expressions it writes around them are its own (the umlaut folding). "%" and
+//! "_" inside a term keep their LIKE meaning. Not synchronised: one builder per query.
 class SearchQueryBuilder
 {
 public:
@@ -48,7 +49,8 @@ public:
     }
     //! The non-empty parts of `searchTerm` split at `splitCharacter`; a null text gives no terms.
     SearchQueryBuilder& SearchFor(const QString& searchTerm, QChar splitCharacter);
-    //! The columns or column expressions to search in; code constants only.
+    //! The columns to search in ("Name" or "p.Name"). ArgumentException("searchProperties") for
+    //! an empty name, an empty part or more than one dot.
     SearchQueryBuilder& SearchIn(QStringList searchProperties);
     template <std::ranges::input_range Range>
         requires(std::convertible_to<std::ranges::range_reference_t<Range>, QString>
@@ -86,7 +88,7 @@ public:
     [[nodiscard]] static QString CreateSearchString(const QStringList& searchTerms,
                                                     const QStringList& sqlSearchedProperties,
                                                     int parameterStartOffset, bool replaceUmlauts);
-    //! "(col like '%'|| ?n ||'%' or ...)" with n = `index` + 1.
+    //! "("col" like '%'|| ?n ||'%' or ...)" with n = `index` + 1, every column quoted.
     [[nodiscard]] static QString CreateSqlSearchString(int index, const QStringList& sqlSearchedProperties,
                                                        bool replaceUmlauts);
     //! The expression wrapped in one SQL REPLACE per umlaut.
@@ -96,6 +98,8 @@ public:
 
 private:
     void RequireSearchProperties() const;
+    //! The column quoted part by part; ArgumentException("searchProperties") when it is none.
+    [[nodiscard]] static QString QuoteColumn(const QString& column);
 
     QString _baseQuery;
     std::optional<QStringList> _searchTerms;

@@ -1,30 +1,123 @@
 #include "Lumivast.Common/Threading/detail/ThreadContext.h"
 
-#include <QAbstractEventDispatcher>
+#include "Lumivast.Common/System/Exceptions.h"
+
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
-#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace Lumivast::Common::Threading::detail {
 
-QObject* CurrentThreadContext()
+//! The posting target of one thread: a plain object living there, until the thread ends.
+class ThreadResumer
 {
-    if (QAbstractEventDispatcher::instance() == nullptr)
-        return nullptr;
-    // One plain object per thread; it lives in (and is destroyed by) the thread that created it,
-    // so events posted to it run there.
-    thread_local const std::unique_ptr<QObject> context = std::make_unique<QObject>();
-    return context.get();
+public:
+    ThreadResumer() : _target(std::make_unique<QObject>()) {}
+
+    //! False once the thread has ended.
+    bool Post(std::coroutine_handle<> handle)
+    {
+        std::lock_guard guard(_mutex);
+        if (!_target)
+            return false;
+        return QMetaObject::invokeMethod(_target.get(), Resumption(handle), Qt::QueuedConnection);
+    }
+
+    //! Called on the thread as it ends: resumptions still queued run now, here.
+    void End()
+    {
+        std::unique_ptr<QObject> target;
+        {
+            std::lock_guard guard(_mutex);
+            target = std::move(_target);
+        }
+        if (!QCoreApplication::instance()) {
+            // The process is ending: no coroutine is resumed any more.
+            (void)target.release();
+            return;
+        }
+        QCoreApplication::sendPostedEvents(target.get());
+        target.reset(); // drops (and so runs, see Resumption) whatever was posted meanwhile
+    }
+
+private:
+    // Resumes the coroutine when delivered; an event that is dropped undelivered (its thread
+    // ended) resumes it as it is destroyed, on that thread.
+    class Resumption
+    {
+    public:
+        explicit Resumption(std::coroutine_handle<> handle) : _handle(handle) {}
+        Resumption(Resumption&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+        Resumption(const Resumption&) = delete;
+        Resumption& operator=(const Resumption&) = delete;
+        Resumption& operator=(Resumption&&) = delete;
+        ~Resumption()
+        {
+            if (_handle)
+                std::exchange(_handle, {}).resume();
+        }
+        void operator()()
+        {
+            if (_handle)
+                std::exchange(_handle, {}).resume();
+        }
+
+    private:
+        std::coroutine_handle<> _handle;
+    };
+
+    std::mutex _mutex;
+    std::unique_ptr<QObject> _target;
+};
+
+namespace {
+
+// Owned by the thread; ends the context when the thread ends.
+struct ThreadContextOwner
+{
+    ThreadContext context = std::make_shared<ThreadResumer>();
+    ~ThreadContextOwner() { context->End(); }
+};
+
+} // namespace
+
+bool CurrentThreadRunsEvents()
+{
+    QThread* const thread = QThread::currentThread();
+    const QCoreApplication* const application = QCoreApplication::instance();
+    if (application && thread == application->thread())
+        return true;
+    return thread->loopLevel() > 0;
 }
 
-void ResumeOn(QObject* context, std::coroutine_handle<> handle)
+ThreadContext CurrentThreadContext()
 {
-    if (context == nullptr) {
-        handle.resume();
+    if (!CurrentThreadRunsEvents())
+        return nullptr;
+    thread_local const ThreadContextOwner owner;
+    return owner.context;
+}
+
+ThreadContext RequireThreadContext()
+{
+    ThreadContext context = CurrentThreadContext();
+    if (!context)
+        throw System::InvalidOperationException(
+            QStringLiteral("Cannot wait here: this thread runs no event loop, so nothing could resume the "
+                           "waiting coroutine. Wait on the application's thread or on a thread whose event "
+                           "loop runs."));
+    return context;
+}
+
+void ResumeOn(const ThreadContext& context, std::coroutine_handle<> handle)
+{
+    if (context && context->Post(handle))
         return;
-    }
-    QMetaObject::invokeMethod(context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+    handle.resume();
 }
 
 } // namespace Lumivast::Common::Threading::detail

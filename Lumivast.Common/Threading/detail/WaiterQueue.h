@@ -17,13 +17,14 @@ struct WaiterNode
     WaiterNode* next = nullptr;
     bool linked = false;
     std::coroutine_handle<> handle;
-    QObject* context = nullptr;
+    ThreadContext context;
 
-    //! Prepares the node for suspension on the calling thread.
+    //! Prepares the node for suspension on the calling thread; InvalidOperationException when
+    //! nothing could resume it there.
     void Prepare(std::coroutine_handle<> awaiting)
     {
+        context = RequireThreadContext();
         handle = awaiting;
-        context = CurrentThreadContext();
     }
     //! Resumes the waiting coroutine on its own thread; call without holding any lock.
     void Resume() const { ResumeOn(context, handle); }

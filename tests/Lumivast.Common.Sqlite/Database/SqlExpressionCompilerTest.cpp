@@ -56,4 +56,19 @@ TEST_F(SqlExpressionCompilerTest, TableQueryAndReadsByPredicate)
     EXPECT_EQ(Connection->Table<Mould>().Count(), 1);
 }
 
+// Substring tests read the same on every text column, optional or not.
+TEST_F(SqlExpressionCompilerTest, SubstringTestsOnOptionalTextColumns)
+{
+    auto remarked = MakeMould(QStringLiteral("D"), 4);
+    remarked->Remark = QStringLiteral("50%_off");
+    Connection->Lock()->Insert(remarked);
+    const SqlExpressionCompiler compiler(*TableMapping::Get<Mould>());
+    const SqlCondition contains = compiler.CompilePredicate(AsLambda<Mould>(Col(&Mould::Remark).Contains("%_")));
+    EXPECT_EQ(contains.Text, QStringLiteral(R"(("Remark" like ('%' || ? || '%') escape '\'))"));
+    EXPECT_EQ(WaitFor(Async->Table<Mould>().CountAsync(Col(&Mould::Remark).Contains("%_"))), 1);
+    EXPECT_EQ(WaitFor(Async->Table<Mould>().CountAsync(Col(&Mould::Remark).Contains("x"))), 0);
+    EXPECT_EQ(WaitFor(Async->Table<Mould>().CountAsync(Col(&Mould::Remark).StartsWith("50%"))), 1);
+    EXPECT_EQ(WaitFor(Async->Table<Mould>().CountAsync(Col(&Mould::Remark).EndsWith("_off"))), 1);
+}
+
 } // namespace Lumivast::Common::Sqlite::Tests

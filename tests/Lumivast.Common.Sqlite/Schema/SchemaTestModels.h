@@ -96,7 +96,7 @@ public:
     {
     }
 
-    [[nodiscard]] QString Name() const override { return QStringLiteral("\"customer names\""); }
+    [[nodiscard]] QString Name() const override { return QStringLiteral("customer names"); }
     [[nodiscard]] QCoro::Task<QString> Content(Connection) override
     {
         _log->append(QStringLiteral("create"));

@@ -19,9 +19,13 @@ namespace {
 class PeopleView : public Views::SqliteBaseView
 {
 public:
-    explicit PeopleView(bool tempView = false) : SqliteBaseView(tempView) {}
+    explicit PeopleView(bool tempView = false, QString name = QStringLiteral("people view"))
+        : SqliteBaseView(tempView)
+        , _name(std::move(name))
+    {
+    }
 
-    [[nodiscard]] QString Name() const override { return QStringLiteral("\"people view\""); }
+    [[nodiscard]] QString Name() const override { return _name; }
     [[nodiscard]] QCoro::Task<QString> Content(Connection connection) override
     {
         if (ReadOldView) {
@@ -34,6 +38,9 @@ public:
     QString Select = QStringLiteral("SELECT Name FROM people");
     bool ReadOldView = false;
     int OldRows = -1;
+
+private:
+    QString _name;
 };
 
 } // namespace
@@ -77,6 +84,19 @@ TEST_F(SqliteBaseViewTest, StatementsAsTheyAreSent)
                   (std::vector<QString>{QStringLiteral("DROP VIEW IF EXISTS \"people view\";"), c.create,
                                         QStringLiteral("DROP VIEW IF EXISTS \"people view\";")}));
     }
+}
+
+// The name is an identifier, never SQL: quotes in it are doubled, and a name that reads like a
+// statement names a view.
+TEST_F(SqliteBaseViewTest, TheNameIsQuoted)
+{
+    const QString name = QStringLiteral("v\" AS SELECT 1; DROP TABLE people; --");
+    PeopleView view(false, name);
+    WaitFor(view.Create(Async));
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from sqlite_master where type = 'view' and name = ?"), {name})), 1);
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from people"))), 2);
+    WaitFor(view.Drop(Async));
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from sqlite_master where type = 'view'"))), 0);
 }
 
 TEST_F(SqliteBaseViewTest, CreateReplacesTheOlderDefinition)

@@ -105,6 +105,17 @@ TEST(AsyncBoundedQueue, CompleteLetsConsumersDrainThenEndsThem)
         EXPECT_EQ(items, (std::vector<int>{1, 2}));
         const auto afterDrain = co_await queue.PopAsync();
         EXPECT_FALSE(afterDrain.has_value());
+
+        // A producer blocked on the full queue fails with Complete; its item never arrives.
+        Queue full(1);
+        co_await full.PushAsync(1);
+        auto blocked = full.PushAsync(2);
+        EXPECT_FALSE(blocked.isReady());
+        full.Complete();
+        const auto refused = co_await FailureOf(std::move(blocked));
+        EXPECT_TRUE(Holds<InvalidOperationException>(refused));
+        const auto left = co_await Drain(full);
+        EXPECT_EQ(left, (std::vector<int>{1}));
     });
 }
 

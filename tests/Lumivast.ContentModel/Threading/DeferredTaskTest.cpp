@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -222,6 +224,39 @@ TEST(DeferredTaskTest, FailingRunIsReportedNotRaised)
     EXPECT_EQ(Outcome(task.Completion()), "cancelled");
     EXPECT_EQ(reported.size(), 1u);
     EXPECT_EQ(task.CurrentState(), State::Initial);
+}
+
+QCoro::Task<void> CountedRun(std::shared_ptr<std::atomic<int>> completed, std::stop_token token)
+{
+    co_await Delay(std::chrono::milliseconds(2), token);
+    ++*completed;
+}
+
+// A request made on another thread just as the wait ends is never lost: some run completes
+// after it. Each round times the second request around the end of the first one's wait.
+TEST(DeferredTaskTest, ARequestFromAnotherThreadAsTheWaitEndsIsNotLost)
+{
+    auto completed = std::make_shared<std::atomic<int>>(0);
+    DeferredTask task([completed](std::stop_token token) { return CountedRun(completed, std::move(token)); }, Hour);
+    Lumivast::Testing::EventLoopThread other;
+    int lost = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::atomic<int> before{-1};
+        task.Schedule(TimeSpan::FromMilliseconds(2));
+        const auto pause = std::chrono::microseconds(1800 + (round % 40) * 10);
+        other.Post([&task, &before, completed, pause]() {
+            std::this_thread::sleep_for(pause);
+            before = completed->load();
+            task.Schedule(TimeSpan::FromMilliseconds(1));
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while ((before.load() < 0 || task.CurrentState() != State::Initial) && std::chrono::steady_clock::now() < deadline)
+            WaitFor(Delay(std::chrono::milliseconds(1)));
+        ASSERT_EQ(task.CurrentState(), State::Initial);
+        if (completed->load() <= before.load())
+            ++lost;
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(DeferredTaskTest, ConstructionChecksItsArguments)

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -103,10 +107,12 @@ TEST(ExclusiveTaskTest, CancelPreviousRunCancelsTheRunInFlight)
     {
         const char* name;
         Runs::Mode firstRun;
+        std::string firstOutcome;
     };
-    // A superseded run ends cancelled whether its runner honours the token or returns a result
-    // after all: its own source was cancelled.
-    for (const Case& c : {Case{"HonoursToken", Runs::Mode::HonourToken}, Case{"IgnoresToken", Runs::Mode::Result}}) {
+    // A superseded run is judged by how it ends: cancelled when its runner honours the token,
+    // with its result when the runner returns one after all.
+    for (const Case& c : {Case{"HonoursToken", Runs::Mode::HonourToken, "cancelled"},
+                          Case{"IgnoresToken", Runs::Mode::Result, "1"}}) {
         SCOPED_TRACE(c.name);
         auto runs = std::make_shared<Runs>();
         runs->mode = c.firstRun;
@@ -120,11 +126,57 @@ TEST(ExclusiveTaskTest, CancelPreviousRunCancelsTheRunInFlight)
         EXPECT_FALSE(runs->tokens[2].stop_requested());
 
         runs->gates[1].SetResult();
-        EXPECT_EQ(Outcome(std::move(first)), "cancelled");
+        EXPECT_EQ(Outcome(std::move(first)), c.firstOutcome);
         // The older run's end leaves the newer one alone.
         runs->gates[2].SetResult();
         EXPECT_EQ(Outcome(std::move(second)), "2");
     }
+}
+
+QCoro::Task<int> UntilStopped(std::stop_token token)
+{
+    co_await Delay(InfiniteDelay, token);
+    co_return -1;
+}
+
+QCoro::Task<int> At(int value)
+{
+    co_return value;
+}
+
+// Neither the runner's synchronous part nor the stop callbacks of the run it supersedes run
+// inside the task's lock: another thread can make a request meanwhile.
+TEST(ExclusiveTaskTest, TheRunnerAndTheSupersededRunsStopRunOutsideTheLock)
+{
+    ExclusiveTask<int>* task = nullptr;
+    std::vector<std::future<void>> probes; // kept: a probe blocked on the lock must not be waited for here
+    auto othersCanEnter = [&]() {
+        probes.push_back(std::async(std::launch::async, [&task]() { (void)task->Completion(); }));
+        return probes.back().wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    };
+    std::vector<bool> inRunner;
+    std::vector<bool> inStopCallback;
+    std::optional<std::stop_callback<std::function<void()>>> onStop;
+    ExclusiveTask<int> exclusive(
+        [&](std::stop_token token) {
+            inRunner.push_back(othersCanEnter());
+            if (inRunner.size() > 1)
+                return At(2);
+            onStop.emplace(token, std::function<void()>([&]() { inStopCallback.push_back(othersCanEnter()); }));
+            return UntilStopped(token);
+        },
+        ExclusiveTaskBehaviour::CancelPreviousRun);
+    task = &exclusive;
+
+    auto first = exclusive.Run();
+    auto second = exclusive.Run();
+    EXPECT_EQ(Outcome(std::move(first)), "cancelled");
+    EXPECT_EQ(Outcome(std::move(second)), "2");
+    EXPECT_EQ(inRunner, (std::vector<bool>{true, true}));
+    EXPECT_EQ(inStopCallback, (std::vector<bool>{true}));
+    onStop.reset();
+    for (std::future<void>& probe : probes)
+        probe.wait();
 }
 
 TEST(ExclusiveTaskTest, CallerTokenCancelsTheRunItStarted)

@@ -28,6 +28,11 @@ struct StatusCase
     const char* Path;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* out)
+{
+    *out << c.Status << ' ' << c.Method << ' ' << c.Path;
+}
+
 class StatusFaultTest : public FaultTest, public ::testing::WithParamInterface<StatusCase>
 {
 };

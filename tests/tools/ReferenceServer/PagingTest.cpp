@@ -129,3 +129,31 @@ TEST_F(PagingTest, PageSizeCanChangeWhileServing)
 
 } // namespace
 } // namespace ReferenceServer::Testing
+
+namespace ReferenceServer::Testing {
+namespace {
+
+TEST_F(PagingTest, LargeRepliesAreGzippedOnlyForClientsThatAcceptIt)
+{
+    for (int n = 1; n <= 40; ++n)
+        server->PutRow(Moulds, Mould(n));
+    server->SetPageSize(40);
+    client->set_decompress(false);
+    const auto compressed = client->Get("/api/product-data/sync", {{"Accept-Encoding", "gzip, deflate"}});
+    ASSERT_TRUE(compressed);
+    EXPECT_EQ(compressed->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(compressed->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    client->set_decompress(true);
+    const auto inflated = client->Get("/api/product-data/sync", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(Json(inflated).value(QStringLiteral("data")).toArray().size(), 40);
+
+    for (const char* refused : {"identity", "gzip;q=0", "br", ""}) {
+        client->set_decompress(false);
+        const auto plain = client->Get("/api/product-data/sync", {{"Accept-Encoding", refused}});
+        EXPECT_FALSE(plain->has_header("Content-Encoding")) << refused;
+        EXPECT_EQ(Json(plain).value(QStringLiteral("data")).toArray().size(), 40) << refused;
+    }
+}
+
+} // namespace
+} // namespace ReferenceServer::Testing

@@ -47,8 +47,8 @@ TEST(SearchQueryBuilderTest, WritesOneNumberedParameterPerTermAndBindsTheTerms)
         .SearchIn(QStringList{QStringLiteral("Name"), QStringLiteral("Number")})
         .DoNotReplaceUmlauts();
     EXPECT_EQ(builder.BuildQuery(),
-              QStringLiteral("select * from Part where (Name like '%'|| ?1 ||'%' or Number like '%'|| ?1 ||'%') "
-                             "and (Name like '%'|| ?2 ||'%' or Number like '%'|| ?2 ||'%') order by Id"));
+              QStringLiteral("select * from Part where (\"Name\" like '%'|| ?1 ||'%' or \"Number\" like '%'|| ?1 ||'%') "
+                             "and (\"Name\" like '%'|| ?2 ||'%' or \"Number\" like '%'|| ?2 ||'%') order by Id"));
     EXPECT_EQ(builder.BuildParameters(), (std::vector<SqlValue>{QStringLiteral("a"), QStringLiteral("b")}));
 
     // With two additional parameters the terms follow them; the placeholder may appear twice.
@@ -60,9 +60,21 @@ TEST(SearchQueryBuilderTest, WritesOneNumberedParameterPerTermAndBindsTheTerms)
         .DoNotReplaceUmlauts();
     EXPECT_EQ(twice.GetParameterStartIndex(), 2);
     EXPECT_EQ(twice.BuildQuery(), QStringLiteral("select * from Part where Stock > ? and Id < ?2 and "
-                                                 "(Name like '%'|| ?3 ||'%') union select * from Part where "
-                                                 "(Name like '%'|| ?3 ||'%')"));
+                                                 "(\"Name\" like '%'|| ?3 ||'%') union select * from Part where "
+                                                 "(\"Name\" like '%'|| ?3 ||'%')"));
     EXPECT_EQ(twice.BuildParameters(), (std::vector<SqlValue>{SqlValue(1), SqlValue(99), QStringLiteral("x")}));
+}
+
+// Columns are identifiers, quoted part by part; anything that is not one is refused at once.
+TEST(SearchQueryBuilderTest, ColumnsAreQuotedIdentifiers)
+{
+    EXPECT_EQ(SearchQueryBuilder::CreateSqlSearchString(0, {QStringLiteral("p.Name"), QStringLiteral("Odd\"Col")}, false),
+              QStringLiteral("(\"p\".\"Name\" like '%'|| ?1 ||'%' or \"Odd\"\"Col\" like '%'|| ?1 ||'%')"));
+    for (const QString column : {QString(), QStringLiteral("a..b"), QStringLiteral("a.b.c"), QStringLiteral(".Name")}) {
+        SCOPED_TRACE(column.toStdString());
+        SearchQueryBuilder builder(BaseQuery);
+        EXPECT_THROW(builder.SearchIn(QStringList{QStringLiteral("Name"), column}), System::ArgumentException);
+    }
 }
 
 TEST(SearchQueryBuilderTest, FoldsUmlautsInTheColumnsAndInTheTerms)
@@ -73,7 +85,7 @@ TEST(SearchQueryBuilderTest, FoldsUmlautsInTheColumnsAndInTheTerms)
     EXPECT_EQ(SearchQueryBuilder::ReplaceUmlauts(QStringLiteral("Übergröße Äpfel ÖL straße")),
               QStringLiteral("Ubergrose Apfel OL strase"));
     EXPECT_EQ(SearchQueryBuilder::CreateSqlSearchString(4, {QStringLiteral("Name")}, true),
-              QStringLiteral("(") + SearchQueryBuilder::ReplaceUmlautsSql(QStringLiteral("Name"))
+              QStringLiteral("(") + SearchQueryBuilder::ReplaceUmlautsSql(QStringLiteral("\"Name\""))
                   + QStringLiteral(" like '%'|| ?5 ||'%')"));
 
     SearchQueryBuilder builder(BaseQuery);
