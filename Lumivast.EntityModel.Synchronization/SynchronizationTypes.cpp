@@ -1,5 +1,7 @@
 #include "Lumivast.EntityModel.Synchronization/SynchronizationTypes.h"
 
+#include "Lumivast.EntityModel.Synchronization/Models/Database/Blob/Blob.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/Blob/BlobUploadIdentity.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserLog.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserRole.h"
@@ -35,6 +37,8 @@ void SynchronizationTypes::RegisterTypes(Common::Types::TypeRegistry& registry)
     AddStep<Services::Database::AppSchema::AppSchema0002>(module);
     AddStep<Services::Database::UserSchema::UserSchema0001>(module);
     AddStep<Services::Database::UserSchema::UserSchema0002>(module);
+    AddVersioned<Models::Database::Blob::Blob>(module, 1);
+    AddVersioned<Models::Database::Blob::BlobUploadIdentity>(module, 1);
     AddVersioned<Models::Database::User::User>(module, 1);
     AddVersioned<Models::Database::User::UserLog>(module, 1);
     AddVersioned<Models::Database::User::UserRole>(module, 2);

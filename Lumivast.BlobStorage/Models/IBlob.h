@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Lumivast.Common/System/TypeName.h"
+
 #include <QString>
+
+#include <typeinfo>
 
 namespace Lumivast::BlobStorage::Models {
 
@@ -21,6 +25,12 @@ public:
     //! The media type text of the blob's file ("image/jpeg").
     [[nodiscard]] virtual QString GetMimetype() const = 0;
     virtual void SetMimetype(QString mimetype) = 0;
+
+    //! The text form that messages naming the blob use; by default its full type name.
+    [[nodiscard]] virtual QString ToString() const
+    {
+        return Common::System::FullTypeName(typeid(*this));
+    }
 
 protected:
     IBlob() = default;

@@ -38,8 +38,9 @@ QCoro::Task<AuthenticationPtr> RefreshTokenRefreshStrategy::Authenticate(QString
     Common::Debugging::Logger::Info(QStringLiteral("Refreshing with Refreshtoken: "));
     const std::shared_ptr<Common::Net::Http::JsonHttpClient> client = _jsonClient;
     // A reply of JSON null is no authentication.
-    std::shared_ptr<Authentication> renewed = co_await client->PostParsed<std::shared_ptr<Authentication>>(
+    QCoro::Task<std::shared_ptr<Authentication>> post = client->PostParsed<std::shared_ptr<Authentication>>(
         std::move(url), std::move(body), std::move(cancellationToken));
+    std::shared_ptr<Authentication> renewed = co_await std::move(post);
     co_return AuthenticationPtr(std::move(renewed));
 }
 

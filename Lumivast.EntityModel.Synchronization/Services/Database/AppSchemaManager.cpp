@@ -1,5 +1,6 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Database/AppSchemaManager.h"
 
+#include "Lumivast.EntityModel.Synchronization/Models/Database/Blob/BlobUploadIdentity.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/ActiveUser.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/LastSuccessfulSyncDate.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
@@ -81,6 +82,7 @@ std::vector<RecordType> AppSchemaManager::GetUserModelTypes() const
         RecordType::Of<Models::Database::User::User>(),
         RecordType::Of<Models::Database::User::UserRole>(),
         RecordType::Of<Models::Database::User::UserLog>(),
+        RecordType::Of<Models::Database::Blob::BlobUploadIdentity>(),
     };
 }
 

@@ -34,8 +34,11 @@ public:
         (void)additionalValues;
         const std::shared_ptr<Common::Net::Http::JsonHttpClient> client = LoginClient();
         const QString path = LoginPath();
-        co_return co_await client->template PostParsed<T>(
-            path, Models::Login::detail::DeviceLoginBody{std::move(email), std::move(password), std::move(deviceName)});
+        // The body and the task are named before the await: GCC 12 mishandles temporaries of a
+        // co_await expression.
+        Models::Login::detail::DeviceLoginBody body{std::move(email), std::move(password), std::move(deviceName)};
+        QCoro::Task<T> post = client->template PostParsed<T>(path, std::move(body));
+        co_return co_await std::move(post);
     }
 
     [[nodiscard]] virtual QCoro::Task<> Logout() = 0;

@@ -48,7 +48,8 @@ QCoro::Task<AuthenticationPtr> LoginService::Login(QString userName, QString pas
         throw Common::System::NullReferenceException(QStringLiteral("The login service has no identification factory."));
     Models::Login::ILoginIdentificationPtr identification =
         _loginIdentificationFactory->Create(userName, password, additionalValues);
-    co_return co_await Login(std::move(identification));
+    QCoro::Task<AuthenticationPtr> login = Login(std::move(identification));
+    co_return co_await std::move(login);
 }
 
 QCoro::Task<AuthenticationPtr> LoginService::Login(Models::Login::ILoginIdentificationPtr loginId)
@@ -59,8 +60,9 @@ QCoro::Task<AuthenticationPtr> LoginService::Login(Models::Login::ILoginIdentifi
     const QString path = LoginPath();
     auto body = Models::Login::detail::LoginBody::From(*loginId);
     loginId.reset();
-    std::shared_ptr<Authentication> authentication =
-        co_await client->PostParsed<std::shared_ptr<Authentication>>(path, std::move(body));
+    QCoro::Task<std::shared_ptr<Authentication>> post =
+        client->PostParsed<std::shared_ptr<Authentication>>(path, std::move(body));
+    std::shared_ptr<Authentication> authentication = co_await std::move(post);
     co_return AuthenticationPtr(std::move(authentication));
 }
 
