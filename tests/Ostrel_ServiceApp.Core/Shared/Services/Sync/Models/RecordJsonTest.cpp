@@ -71,10 +71,12 @@ TEST(RecordJsonTest, EveryPresenceRuleIsEnforcedOnReading)
             EXPECT_EQ(!nullFailure.isNull(), mustHaveValue) << nullFailure.toStdString();
 
             // The failure names the key it is about.
-            if (!missingFailure.isNull())
+            if (!missingFailure.isNull()) {
                 EXPECT_TRUE(missingFailure.contains(key.Key)) << missingFailure.toStdString();
-            if (!nullFailure.isNull())
+            }
+            if (!nullFailure.isNull()) {
                 EXPECT_TRUE(nullFailure.contains(key.Key)) << nullFailure.toStdString();
+            }
         }
     }
 }
