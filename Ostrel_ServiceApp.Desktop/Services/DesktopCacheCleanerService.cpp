@@ -2,7 +2,7 @@
 
 namespace Ostrel_ServiceApp::Desktop::Services {
 
-QCoro::Task<> DesktopCacheCleanerService::CleanCacheExceptFor(QList<QUuid>)
+QCoro::Task<> DesktopCacheCleanerService::CleanCacheExceptFor(std::vector<QUuid>)
 {
     co_return;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QUuid>
-
-#include <qcoro/qcorotask.h>
+#include "Lumivast.EntityModel.Synchronization/Services/BlobServices/ICacheCleaner.h"
 
 namespace Ostrel_ServiceApp::Desktop::Services {
 
 //! The engine's cache hook: removes nothing, since every blob file stays on the device.
-class DesktopCacheCleanerService
+class DesktopCacheCleanerService : public Lumivast::EntityModel::Synchronization::Services::BlobServices::ICacheCleaner
 {
 public:
-    [[nodiscard]] QCoro::Task<> CleanCacheExceptFor(QList<QUuid> blobIds);
+    [[nodiscard]] QCoro::Task<> CleanCacheExceptFor(std::vector<QUuid> guids) override;
 };
 
 } // namespace Ostrel_ServiceApp::Desktop::Services

@@ -18,7 +18,7 @@ DesktopDatabasePathService::DesktopDatabasePathService(LocalFolders folders, boo
 {
 }
 
-QCoro::Task<std::shared_ptr<Lumivast::Common::Sqlite::Configurations::DatabaseConfiguration>>
+QCoro::Task<std::shared_ptr<Lumivast::Common::Sqlite::Configurations::IDatabaseConfiguration>>
 DesktopDatabasePathService::SetupDatabaseMainPath()
 {
     const auto path = std::make_shared<QString>();

@@ -88,6 +88,8 @@ bool FaultPlan::Matches(const FaultRule& rule, const QString& method, const QStr
         return false;
     if (rule.Path.isEmpty())
         return true;
+    if (rule.Path == u"/")
+        return path.isEmpty();
     if (rule.Path.endsWith(u'*'))
         return path.startsWith(rule.Path.chopped(1));
     return path == rule.Path;

@@ -16,7 +16,8 @@ struct FaultRule
 {
     FaultKind Kind = FaultKind::Status;
     //! The path without leading "/" and without query ("api/product-data/sync"); a trailing "*"
-    //! matches every path that starts with the text before it; empty matches every path.
+    //! matches every path that starts with the text before it; "/" matches only the base address
+    //! itself (the reachability probe); empty matches every path.
     QString Path;
     //! "GET", "POST", ...; empty matches every method.
     QString Method;

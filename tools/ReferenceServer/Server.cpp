@@ -847,6 +847,18 @@ std::vector<RequestRecord> Server::RequestLog() const
     return _impl->Log;
 }
 
+std::vector<RequestRecord> Server::RequestLog(const QString& path) const
+{
+    const QString wanted = NormalisePath(path);
+    std::vector<RequestRecord> matching;
+    std::lock_guard lock(_impl->LogMutex);
+    for (const RequestRecord& record : _impl->Log) {
+        if (NormalisePath(record.Path) == wanted)
+            matching.push_back(record);
+    }
+    return matching;
+}
+
 void Server::ClearRequestLog()
 {
     std::lock_guard lock(_impl->LogMutex);

@@ -114,6 +114,9 @@ public:
 
     //! Every request received so far (since the last ClearRequestLog), in order of arrival.
     [[nodiscard]] std::vector<RequestRecord> RequestLog() const;
+    //! The logged requests for one path (without leading "/" and query, repeated slashes as one):
+    //! RequestLog(u"api/auth/refresh"_s) lists the refreshes.
+    [[nodiscard]] std::vector<RequestRecord> RequestLog(const QString& path) const;
     void ClearRequestLog();
     //! How many requests the server has received in its life; the next one gets this number + 1.
     [[nodiscard]] qint64 RequestCount() const;

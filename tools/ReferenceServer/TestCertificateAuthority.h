@@ -12,9 +12,8 @@ namespace ReferenceServer {
 //! certificate. Keys are EC P-256; certificates are valid from an hour ago for 30 days.
 //!
 //! A client over Qt's network stack trusts it through QSslConfiguration: add
-//! QSslCertificate::fromData(CertificatePem()) to a request's configuration, or to the default
-//! configuration (QSslConfiguration::setDefaultConfiguration) for clients that build their own
-//! requests. Verification stays on; nothing else needs to change.
+//! QSslCertificate::fromData(CertificatePem()) to a request's configuration, or hold a
+//! ScopedQtTrust for clients that build their own requests. Verification stays on.
 class TestCertificateAuthority
 {
 public:

@@ -9,10 +9,12 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -27,10 +29,20 @@ namespace {
 constexpr const char* ChildVariable = "OSTREL_KEYCHAIN_REFUSAL_CHILD";
 const QString Secret = QStringLiteral("s3cr3t-Passw0rd!");
 
+// Inside the session of scripts/with-secret-service.sh the keyring daemon may still be putting its
+// name on the bus when the test starts, so it is given a few seconds there.
 bool SecretServiceAvailable()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+    if (!bus.isConnected())
+        return false;
+    const QDeadlineTimer deadline(qEnvironmentVariableIsSet("LUMIVAST_IN_SECRET_SESSION") ? 5000 : 0);
+    do {
+        if (bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+            return true;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 // A service name of its own per run, so runs never see each other's entries.
@@ -44,7 +56,7 @@ QString FreshServiceName()
 TEST(KeychainSecretStoreTest, SecretsRoundTripThroughTheSecretService)
 {
     if (!SecretServiceAvailable())
-        GTEST_SKIP() << "no Secret Service on the session bus (scripts/test.sh starts one)";
+        GTEST_SKIP() << "no Secret Service on the session bus (scripts/with-secret-service.sh starts one)";
     KeychainSecretStore store(FreshServiceName());
     EXPECT_FALSE(WaitFor(store.ReadAsync(QStringLiteral("password"))).has_value());
 
@@ -60,7 +72,7 @@ TEST(KeychainSecretStoreTest, SecretsRoundTripThroughTheSecretService)
 TEST(KeychainSecretStoreTest, TheRememberedLoginLivesInTheSecretService)
 {
     if (!SecretServiceAvailable())
-        GTEST_SKIP() << "no Secret Service on the session bus (scripts/test.sh starts one)";
+        GTEST_SKIP() << "no Secret Service on the session bus (scripts/with-secret-service.sh starts one)";
     const auto secrets = std::make_shared<KeychainSecretStore>(FreshServiceName());
     SharedPreferencesStore preferences(secrets);
     EXPECT_FALSE(WaitFor(preferences.LoginDataExistsInPreferences()));

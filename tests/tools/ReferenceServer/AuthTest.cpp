@@ -108,6 +108,9 @@ TEST_F(AuthTest, RefreshPathWithADoubledSlashIsTheSameRoute)
     const TokenPair tokens = server->IssueTokens(TestEmail);
     httplib::Client refresher("127.0.0.1", server->Port());
     EXPECT_EQ(PostJson(refresher, "//api/auth/refresh", {{QStringLiteral("refresh_token"), tokens.RefreshToken}})->status, 200);
+    const auto refreshes = server->RequestLog(QStringLiteral("/api/auth/refresh"));
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(refreshes.front().Path, QStringLiteral("//api/auth/refresh"));
 }
 
 } // namespace

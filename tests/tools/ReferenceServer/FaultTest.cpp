@@ -62,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusFaultTest,
         StatusCase{503, "GET", "/api/product-data/00000000-0000-0000-0000-000000000002"}),
     [](const auto& info) { return "Status" + std::to_string(info.param.Status); });
 
+TEST_F(FaultTest, TheReachabilityProbeCanAnswer301Or404)
+{
+    httplib::Client probe("127.0.0.1", server->Port());
+    server->Faults().Add({.Kind = FaultKind::Status, .Path = QStringLiteral("/"), .Status = 301});
+    server->Faults().Add({.Kind = FaultKind::Status, .Path = QStringLiteral("/"), .Status = 404});
+    EXPECT_EQ(client->Get("/api/product-data/sync")->status, 200);
+    EXPECT_EQ(probe.Get("/")->status, 301);
+    EXPECT_EQ(probe.Get("/")->status, 404);
+    EXPECT_EQ(probe.Get("/")->status, 200);
+}
+
 TEST_F(FaultTest, AStatusFaultLeavesTheRowUntouched)
 {
     server->Faults().Add({.Kind = FaultKind::Status, .Method = QStringLiteral("POST"), .Status = 500});

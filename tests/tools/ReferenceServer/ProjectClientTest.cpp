@@ -1,3 +1,4 @@
+#include "tools/ReferenceServer/ScopedQtTrust.h"
 #include "tools/ReferenceServer/Server.h"
 #include "tools/ReferenceServer/TestCertificateAuthority.h"
 
@@ -9,8 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 
@@ -19,29 +18,10 @@ namespace {
 
 using namespace Lumivast::Common::Net::Http;
 
-//! Trusts the authority in Qt's default TLS configuration for the life of the object, which
-//! is how a client over Qt's network stack is made to verify the test server.
-class TrustedAuthority
-{
-public:
-    explicit TrustedAuthority(const TestCertificateAuthority& authority) : _saved(QSslConfiguration::defaultConfiguration())
-    {
-        QSslConfiguration trusting = _saved;
-        trusting.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(authority.CertificatePem())));
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustedAuthority() { QSslConfiguration::setDefaultConfiguration(_saved); }
-    TrustedAuthority(const TrustedAuthority&) = delete;
-    TrustedAuthority& operator=(const TrustedAuthority&) = delete;
-
-private:
-    QSslConfiguration _saved;
-};
-
 TEST(ProjectClientTest, TheProjectsHttpStackDownloadsACompressedPageOverHttps)
 {
     const TestCertificateAuthority authority;
-    const TrustedAuthority trusted(authority);
+    const ScopedQtTrust trusted(authority);
     ServerOptions options;
     options.Tls = authority.IssueServerIdentity();
     options.PageSize = 500;
