@@ -1,0 +1,280 @@
+#include "tests/Lumivast.EntityModel.Synchronization.Hosted/Services/User/SignedInEngine.h"
+
+#include "Lumivast.EntityModel.Synchronization.Hosted/Services/Login/LogoutEvent.h"
+
+#include "Lumivast.EntityModel.Synchronization/Exceptions/NoSignedInUserException.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/LastSuccessfulSyncDate.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserRole.h"
+#include "Lumivast.EntityModel.Synchronization/Services/User/IUserServiceExtension.h"
+
+#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
+#include "Lumivast.Common/Debugging/Logger.h"
+
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+namespace Lumivast::EntityModel::Synchronization::Hosted {
+
+using Lumivast::Testing::WaitFor;
+using Models::Database::User::ActiveUser;
+using Models::Database::User::UserRole;
+using Services::User::IUserServiceExtension;
+using UserRow = Models::Database::User::User;
+
+class HostedUserServiceTest : public Synchronization::Testing::SignedInEngine
+{
+protected:
+    [[nodiscard]] std::vector<std::shared_ptr<ActiveUser>> StoredRows()
+    {
+        const auto main = WaitFor(Databases->MainConnection());
+        return WaitFor(main->Connection()->Table<ActiveUser>().ToListAsync());
+    }
+    [[nodiscard]] std::vector<std::shared_ptr<UserRole>> StoredRoles()
+    {
+        const auto connection = WaitFor(IUserServiceExtension::GetUserConnection(*UserService));
+        return WaitFor(connection->Connection()->Table<UserRole>().ToListAsync());
+    }
+    //! A sign-in result made here, for a user of the test's choice.
+    static Models::Login::AuthenticationPtr SignInResult(const QUuid& id, std::optional<std::vector<UserRole>> roles,
+                                                         const QString& token = "access", const QString& refresh = "refresh")
+    {
+        auto user = std::make_shared<UserRow>();
+        user->Id = id;
+        user->Version = 1;
+        user->Name = "Tess";
+        user->Email = "tess@example.com";
+        user->Roles = std::move(roles);
+        auto auth = std::make_shared<Models::Login::Authentication>();
+        auth->SpecificUser = user;
+        auth->AccessToken = token;
+        auth->RefreshToken = refresh;
+        auth->AccessTokenExpiryDate = Common::System::DateTimeOffset::UtcNow() + Common::System::TimeSpan::FromHours(1);
+        return auth;
+    }
+    void SignInLocally(const Models::Login::AuthenticationPtr& auth)
+    {
+        SignedInUsers.push_back(auth->SpecificUser->Id);
+        WaitFor(UserService->SetCurrentUser(auth));
+    }
+};
+
+// A sign-in keeps the user with protected tokens; a restart restores the user and announces the
+// stored tokens without a user.
+TEST_F(HostedUserServiceTest, SignInIsStoredProtectedAndRestoredAfterARestart)
+{
+    const auto auth = SignInThroughServer();
+    ASSERT_EQ(Published.size(), 1u);
+    EXPECT_EQ(Published[0], auth);
+
+    const auto rows = StoredRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->UserId, auth->SpecificUser->Id);
+    EXPECT_FALSE(rows[0]->ProtectedToken.isEmpty());
+    EXPECT_NE(rows[0]->ProtectedToken, auth->AccessToken);
+    const QByteArray bytes = MainDatabaseBytes();
+    EXPECT_FALSE(bytes.contains(auth->AccessToken.toUtf8()));
+    EXPECT_FALSE(bytes.contains(auth->RefreshToken.toUtf8()));
+    const auto user = WaitFor(UserService->GetCurrentUser());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->GetEmail(), Email);
+
+    Restart();
+    EXPECT_FALSE(UserService->TryGetCurrentActiveUser());
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->UserId, auth->SpecificUser->Id);
+    EXPECT_EQ(restored->User->Token, auth->AccessToken);
+    ASSERT_EQ(Published.size(), 1u);
+    EXPECT_FALSE(Published[0]->SpecificUser);
+    EXPECT_EQ(Published[0]->AccessToken, auth->AccessToken);
+    EXPECT_EQ(Published[0]->RefreshToken, auth->RefreshToken);
+    // The messenger gave the restored tokens to the token handler.
+    EXPECT_EQ(WaitFor(Chain->DataProvider->GetAuthentication())->AccessToken, auth->AccessToken);
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+}
+
+// Stored rows that cannot sign anybody in give no user.
+TEST_F(HostedUserServiceTest, BlankTokensOrAMissingUserRowGiveNoUser)
+{
+    const QUuid id = QUuid::createUuid();
+    SignInLocally(SignInResult(id, std::nullopt, " ", "refresh"));
+    Restart();
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser()));
+    EXPECT_TRUE(Published.empty());
+
+    // Tokens, but the user's database lost its user row: no user, and that database is closed.
+    SignInLocally(SignInResult(id, std::nullopt));
+    const auto connection = WaitFor(IUserServiceExtension::GetUserConnection(*UserService));
+    WaitFor(connection->Connection()->ExecuteAsync(QStringLiteral("delete from \"User\"")));
+    Restart();
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser()));
+    EXPECT_FALSE(WaitFor(Databases->GetCurrentUserConnection()));
+}
+
+// Of two stored users, the one who signed in last is restored.
+TEST_F(HostedUserServiceTest, TheLatestSignInIsRestored)
+{
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    SignInLocally(SignInResult(first, std::nullopt, "access-a", "refresh-a"));
+    SignInLocally(SignInResult(second, std::nullopt, "access-b", "refresh-b"));
+    SignInLocally(SignInResult(first, std::nullopt, "access-c", "refresh-c"));
+    Restart();
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->UserId, first);
+    EXPECT_EQ(restored->User->Token, "access-c");
+}
+
+// A refresh result renews the signed-in user's tokens; nobody signed in means nothing to renew.
+TEST_F(HostedUserServiceTest, ARefreshResultRenewsTheStoredTokens)
+{
+    const auto previous = Common::Debugging::Logger::Target();
+    const auto log = std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
+    Common::Debugging::Logger::SetTarget(log);
+    auto refresh = std::make_shared<Models::Login::Authentication>();
+    refresh->AccessToken = "access-2";
+    refresh->RefreshToken = "refresh-2";
+    refresh->AccessTokenExpiryDate = Common::System::DateTimeOffset::UtcNow() + Common::System::TimeSpan::FromHours(2);
+    WaitFor(UserService->SetCurrentUser(refresh));
+    Common::Debugging::Logger::SetTarget(previous);
+    ASSERT_FALSE(log->Entries().empty());
+    EXPECT_EQ(log->Entries().back().Message, "Could not set authentication of non existant user!");
+    EXPECT_TRUE(Published.empty());
+
+    const QUuid id = QUuid::createUuid();
+    SignInLocally(SignInResult(id, std::nullopt));
+    const auto signedIn = StoredRows().at(0);
+    WaitFor(UserService->SetCurrentUser(refresh));
+    EXPECT_EQ(Published.back(), refresh);
+    Restart();
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->UserId, id);
+    EXPECT_EQ(restored->User->Token, "access-2");
+    EXPECT_EQ(restored->User->RefreshToken, "refresh-2");
+    EXPECT_EQ(restored->User->ValidUntil, refresh->AccessTokenExpiryDate);
+    EXPECT_GE(restored->User->LastLogin, signedIn->LastLogin);
+}
+
+// The roles of a sign-in replace all earlier ones; an empty list leaves none.
+TEST_F(HostedUserServiceTest, ASignInReplacesTheRoles)
+{
+    const QUuid id = QUuid::createUuid();
+    SignInLocally(SignInResult(id, std::vector<UserRole>{{1, "super_admin", "web"}, {2, "technician", "web"}}));
+    EXPECT_EQ(StoredRoles().size(), 2u);
+    EXPECT_TRUE(WaitFor(IUserServiceExtension::IsCurrentUserSuperAdmin(*UserService)));
+    SignInLocally(SignInResult(id, std::vector<UserRole>{{3, "technician", "web"}}));
+    ASSERT_EQ(StoredRoles().size(), 1u);
+    EXPECT_EQ(StoredRoles()[0]->Id, 3);
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::IsCurrentUserSuperAdmin(*UserService)));
+    SignInLocally(SignInResult(id, std::vector<UserRole>{}));
+    EXPECT_TRUE(StoredRoles().empty());
+}
+
+// Sign-out announces itself, takes the tokens out of the shared client and forgets the user,
+// in this process and after a restart.
+TEST_F(HostedUserServiceTest, SignOutClearsTokensAndUser)
+{
+    const auto auth = SignInThroughServer();
+    EXPECT_EQ(WaitFor(Chain->DataProvider->GetAuthentication()), auth);
+    std::vector<std::string> order;
+    auto logout = Aggregator->Subscribe<LogoutEvent>([&](const LogoutEvent::Payload&) { order.push_back("logout"); });
+    auto changed = Aggregator->Subscribe<Models::Login::AuthenticationChangedEvent>(
+        [&](const Models::Login::AuthenticationPtr& a) { order.push_back(a ? "auth" : "no auth"); });
+
+    WaitFor(LoginService->Logout());
+    EXPECT_EQ(order, (std::vector<std::string>{"logout", "no auth"}));
+    EXPECT_FALSE(WaitFor(Chain->DataProvider->GetAuthentication()));
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser()));
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::IsUserConnectionAvailable(*UserService)));
+    EXPECT_TRUE(StoredRows().at(0)->ProtectedToken.isNull());
+    // The next request goes out without a bearer.
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 401);
+    EXPECT_FALSE(RequestsTo(Moulds + "/sync").back().HasHeader("Authorization"));
+
+    Restart();
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser()));
+}
+
+// The whole token cycle: a sign-in, an expired token, one refresh whose rotated tokens the user
+// service stores, and a restart that signs in with them.
+TEST_F(HostedUserServiceTest, ARefreshAfterA401IsStoredForTheNextStart)
+{
+    const auto auth = SignInThroughServer();
+    Server->ExpireAccessTokens();
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+    EXPECT_EQ(Server->RefreshCount(), 1);
+    const auto renewed = WaitFor(Chain->DataProvider->GetAuthentication());
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->AccessToken, auth->AccessToken);
+    // The user service stores the refresh without waiting for it: let it finish.
+    const QDeadlineTimer deadline(5000);
+    while (Published.size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(Published.size(), 2u);
+    EXPECT_EQ(Published[1], renewed);
+
+    Restart();
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->Token, renewed->AccessToken);
+    EXPECT_EQ(restored->User->RefreshToken, renewed->RefreshToken);
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+    EXPECT_EQ(Server->RefreshCount(), 1);
+}
+
+TEST_F(HostedUserServiceTest, TheUserExtensionsNeedASignedInUser)
+{
+    EXPECT_THROW((void)WaitFor(IUserServiceExtension::GetUserId(*UserService)), Exceptions::NoSignedInUserException);
+    EXPECT_THROW(WaitFor(IUserServiceExtension::RunInUserTransaction(
+                     *UserService, [](auto) -> QCoro::Task<> { co_return; })),
+                 Exceptions::NoSignedInUserException);
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::GetLastSuccessfulSyncDate(*UserService)));
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::IsCurrentUserSuperAdmin(*UserService)));
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentUser()));
+
+    const QUuid id = QUuid::createUuid();
+    SignInLocally(SignInResult(id, std::nullopt));
+    EXPECT_EQ(WaitFor(IUserServiceExtension::GetUserId(*UserService)), id);
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::GetLastSuccessfulSyncDate(*UserService)));
+
+    // A failing action leaves nothing behind; a successful one is committed.
+    using Row = Models::Database::User::LastSuccessfulSyncDate;
+    const auto stamp = Common::System::DateTime(2024, 5, 1, 10, 0, 0);
+    EXPECT_THROW(WaitFor(IUserServiceExtension::RunInUserTransaction(
+                     *UserService,
+                     [stamp](IUserServiceExtension::AsyncConnection connection) -> QCoro::Task<> {
+                         auto row = std::make_shared<Row>();
+                         row->Timestamp = stamp;
+                         (void)co_await connection->InsertOrReplaceAsync(row);
+                         throw Common::System::InvalidOperationException(QStringLiteral("work failed"));
+                     })),
+                 Common::System::InvalidOperationException);
+    EXPECT_FALSE(WaitFor(IUserServiceExtension::GetLastSuccessfulSyncDate(*UserService)));
+    const int written = WaitFor(IUserServiceExtension::RunInUserTransaction<int>(
+        *UserService, [stamp](IUserServiceExtension::AsyncConnection connection) -> QCoro::Task<int> {
+            auto row = std::make_shared<Row>();
+            row->Timestamp = stamp;
+            co_return co_await connection->InsertOrReplaceAsync(row);
+        }));
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(WaitFor(IUserServiceExtension::GetLastSuccessfulSyncDate(*UserService)), stamp);
+}
+
+TEST_F(HostedUserServiceTest, GetDBUserIsThePlaceholderUser)
+{
+    const auto first = WaitFor(UserService->GetDBUser());
+    const auto row = std::dynamic_pointer_cast<UserRow>(first);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Id, QUuid("915ef9c3-8f0b-45a1-8d30-23deb54b7849"));
+    EXPECT_EQ(first->GetName(), "");
+    EXPECT_EQ(first->GetEmail(), "");
+    EXPECT_FALSE(first->GetRoles());
+    EXPECT_EQ(WaitFor(UserService->GetDBUser()), first);
+    EXPECT_FALSE(WaitFor(Databases->GetCurrentUserConnection()));
+}
+
+} // namespace Lumivast::EntityModel::Synchronization::Hosted
