@@ -7,17 +7,31 @@
 
 namespace Lumivast::Common::System {
 
-QString FullTypeName(const std::type_info& type)
+namespace {
+
+QString FullTypeNameOf(const char* mangled)
 {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
     name.replace(QLatin1String("::"), QLatin1String("."));
     static const QLatin1String platformPrefix("Lumivast.Common.System.");
     if (name.startsWith(platformPrefix))
         name.remove(0, platformPrefix.size() - QLatin1String("System.").size());
     return name;
+}
+
+} // namespace
+
+QString FullTypeName(const std::type_info& type)
+{
+    return FullTypeNameOf(type.name());
+}
+
+QString FullTypeName(std::type_index type)
+{
+    return FullTypeNameOf(type.name());
 }
 
 QString ShortTypeName(const std::type_info& type)

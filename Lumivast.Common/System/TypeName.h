@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <typeindex>
 #include <typeinfo>
 
 namespace Lumivast::Common::System {
@@ -10,6 +11,9 @@ namespace Lumivast::Common::System {
 //! typeid with "::" turned into ".". Types of this platform layer read as the platform's own
 //! ("System.ArgumentNullException").
 QString FullTypeName(const std::type_info& type);
+
+//! The same for a type kept as a std::type_index (map keys).
+QString FullTypeName(std::type_index type);
 
 template <typename T>
 QString FullTypeName()

@@ -70,10 +70,22 @@ public:
     //! replaced (rows changed locally are left as they are and not counted).
     [[nodiscard]] QCoro::Task<int> UpsertUnlessChanged(std::vector<std::shared_ptr<T>> rows) const
     {
-        const auto& columns = _mapping->InsertOrReplaceColumns();
-        const std::size_t perStatement =
-            std::max<std::size_t>(std::size_t(Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount - 1) / columns.size(), 1);
         int written = 0;
+        auto statements = UpsertStatements(rows);
+        for (auto& statement : statements) {
+            QCoro::Task<int> executed = _connection->ExecuteAsync(std::move(statement.first), std::move(statement.second));
+            written += co_await std::move(executed);
+        }
+        co_return written;
+    }
+    //! The statements UpsertUnlessChanged runs for the rows, with their arguments, for a caller
+    //! that runs several of them in one transaction.
+    [[nodiscard]] std::vector<std::pair<QString, std::vector<Common::Sqlite::Database::SqlValue>>>
+    UpsertStatements(const std::vector<std::shared_ptr<T>>& rows) const
+    {
+        const auto& columns = _mapping->InsertOrReplaceColumns();
+        const std::size_t perStatement = RowsPerUpsert();
+        std::vector<std::pair<QString, std::vector<Common::Sqlite::Database::SqlValue>>> statements;
         for (std::size_t start = 0; start < rows.size(); start += perStatement) {
             const std::size_t end = std::min(rows.size(), start + perStatement);
             std::vector<Common::Sqlite::Database::SqlValue> args;
@@ -82,14 +94,22 @@ public:
                 for (const auto* column : columns)
                     args.push_back(column->GetValue(rows[i].get()));
             args.emplace_back(_okStatus);
-            written += co_await _connection->ExecuteAsync(UpsertSql(end - start), std::move(args));
+            statements.emplace_back(UpsertSql(end - start), std::move(args));
         }
-        co_return written;
+        return statements;
+    }
+    //! Rows per upsert statement within the 999-value budget.
+    [[nodiscard]] std::size_t RowsPerUpsert() const
+    {
+        return std::max<std::size_t>(
+            std::size_t(Common::Sqlite::Utils::Batch::BatchDefaults::MaxParameterCount - 1) / _mapping->InsertOrReplaceColumns().size(), 1);
     }
     [[nodiscard]] QCoro::Task<bool> UpsertUnlessChanged(std::shared_ptr<T> row) const
     {
-        const int written = co_await UpsertUnlessChanged(std::vector<std::shared_ptr<T>>{std::move(row)});
-        co_return written == 1;
+        std::vector<std::shared_ptr<T>> rows;
+        rows.push_back(std::move(row));
+        QCoro::Task<int> upserted = UpsertUnlessChanged(std::move(rows));
+        co_return co_await std::move(upserted) == 1;
     }
 
     //! Deletes the rows with these keys that are unmodified or marked for deletion, in batches;

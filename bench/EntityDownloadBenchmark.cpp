@@ -1,0 +1,286 @@
+// The first download of a 15-column record type, page by page (1,000 rows a page), through the
+// engine: remote adapter (HTTP, pages decoded on the thread pool, queue of two pages), download
+// worker and the guarded batched upsert on the connection's executor. The floor decodes the same
+// pages, already in memory, and inserts them with one bare prepared statement on the calling
+// thread, one transaction a page, no HTTP.
+//
+// The reference server runs as its own process (the reference-server program, the same server
+// code), so the process's peak memory (VmHWM) is the client's alone; the server's own row store
+// would otherwise dominate it. Counters: rows_per_s and vm_hwm_mb (read after the run). The runs
+// go in the order engine 100,000, engine 1,000,000, floor 100,000, so that the floor's pages held
+// in memory do not hide whether the engine's peak stays flat.
+
+#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
+#include "Lumivast.Common.Sqlite/Extensions/SqlitePragmaExtensions.h"
+#include "Lumivast.Common/Net/Http/HttpClient.h"
+#include "Lumivast.Common/Net/Http/JsonHttpClient.h"
+#include "Lumivast.Common/Net/Http/QtClientHandler.h"
+#include "Lumivast.EntityModel.Sqlite/SqliteEntityManager.h"
+#include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
+#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntitySynchronizationExecutor.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/SyncEntity.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Database/DBPragmas.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntitySynchronisationBuilder.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IncrementalEntityDownloadSynchronisationStepBuilder.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapterRegistry.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationContext.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/TableVersionStorage.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+#include <boost/describe.hpp>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace Bench {
+
+//! 15 columns: the 7 of the engine's base record and 8 of its own.
+struct Part : public Lumivast::EntityModel::Synchronization::Models::Database::SyncEntity
+{
+    QString Name;
+    QString Code;
+    QString Description;
+    QString Category;
+    QString Note;
+    std::int32_t Level = 0;
+    double Weight = 0;
+    bool Active = false;
+};
+BOOST_DESCRIBE_STRUCT(Part, (Lumivast::EntityModel::Synchronization::Models::Database::SyncEntity),
+                      (Name, Code, Description, Category, Note, Level, Weight, Active))
+
+} // namespace Bench
+
+namespace {
+
+using namespace Lumivast;
+using namespace Lumivast::EntityModel::Synchronization;
+using Bench::Part;
+using Connection = std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
+
+const QString Path = QStringLiteral("api/parts");
+constexpr int PageSize = 1000;
+
+double VmHwmMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+
+//! The reference-server program serving `rows` rows, and a token of its user.
+class ServerProcess
+{
+public:
+    explicit ServerProcess(std::int64_t rows)
+    {
+        const QString seed = _folder.filePath(QStringLiteral("seed.json"));
+        {
+            std::ofstream out(seed.toStdString());
+            out << R"({"users":[{"email":"bench@example.test","password":"pw"}],"paths":{")" << Path.toStdString() << R"(":[)";
+            for (std::int64_t i = 0; i < rows; ++i) {
+                if (i > 0)
+                    out << ',';
+                out << R"({"Id":")" << QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()
+                    << R"(","name":"Part )" << i << R"(","code":"P-)" << i
+                    << R"(","description":"A spare part of a casting mould, as the catalogue describes it","category":"Category )"
+                    << i % 40 << R"(","note":null,"level":)" << i % 7 << R"(,"weight":)" << (i % 1000) * 0.25
+                    << R"(,"active":)" << ((i % 3) != 0 ? "true" : "false") << '}';
+            }
+            out << "]}}";
+        }
+        const QString log = _folder.filePath(QStringLiteral("server.log"));
+        _process.setStandardOutputFile(log);
+        _process.setStandardErrorFile(_folder.filePath(QStringLiteral("server.err")));
+        _process.start(QStringLiteral(REFERENCE_SERVER_PROGRAM),
+                       {QStringLiteral("--seed"), seed, QStringLiteral("--port"), QStringLiteral("0"),
+                        QStringLiteral("--page-size"), QString::number(PageSize)});
+        for (int i = 0; i < 1200 && BaseUrl.isEmpty(); ++i) {
+            QThread::msleep(100);
+            QFile file(log);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray first = file.readLine();
+                if (first.startsWith("Serving on "))
+                    BaseUrl = QString::fromUtf8(first.mid(11).split(' ').front());
+            }
+        }
+        if (BaseUrl.isEmpty())
+            throw std::runtime_error("the reference server did not start");
+    }
+    ~ServerProcess()
+    {
+        _process.terminate();
+        _process.waitForFinished(5000);
+    }
+
+    QString BaseUrl;
+
+private:
+    QTemporaryDir _folderHolder;
+    QDir _folder{_folderHolder.path()};
+    QProcess _process;
+};
+
+std::shared_ptr<Common::Net::Http::JsonHttpClient> SignedInClient(const QString& baseUrl)
+{
+    auto login = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
+    login->SetBaseAddress(QUrl(baseUrl));
+    Common::Net::Http::JsonHttpClient loginClient(nullptr, login);
+    const QJsonObject reply = QCoro::waitFor(loginClient.PostParsed<QJsonObject>(
+        QStringLiteral("api/auth/login"), QJsonObject{{"email", "bench@example.test"}, {"password", "pw"}}));
+    auto http = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
+    http->SetBaseAddress(QUrl(baseUrl));
+    http->SetTimeout(Common::System::TimeSpan::FromSeconds(600));
+    http->DefaultRequestHeaders().Add(QStringLiteral("Authorization"),
+                                      QStringLiteral("Bearer ") + reply.value(QStringLiteral("access_token")).toString());
+    return std::make_shared<Common::Net::Http::JsonHttpClient>(nullptr, http);
+}
+
+Connection OpenDatabase(const QTemporaryDir& folder)
+{
+    auto connection = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
+        std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath("user.db")));
+    QCoro::waitFor(Common::Sqlite::Extensions::SqlitePragmaExtensions::SetPragmas(
+        connection, Services::Database::DBPragmas::Pragmas()));
+    QCoro::waitFor(connection->CreateTableAsync<Part>());
+    QCoro::waitFor(connection->CreateTableAsync<Models::Database::VersionStorageModel>());
+    return connection;
+}
+
+void EngineDownload(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    ServerProcess server(rows);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const Connection connection = OpenDatabase(folder);
+        auto client = SignedInClient(server.BaseUrl);
+        auto registry = std::make_shared<Services::Synchronization::Remote::RemoteAdapterRegistry>();
+        registry->AddRemoteAdapter<Part>(std::make_shared<Services::Synchronization::Remote::RemoteAdapter<Part>>(client, Path));
+        auto entityManager = std::make_shared<EntityModel::Sqlite::SqliteEntityManager>(connection);
+        entityManager->AddRepository(std::make_shared<EntityModel::SQLite::SqliteEntityRepository<Part>>(connection));
+        auto context = std::make_shared<Services::Synchronization::SynchronizationContext>(
+            std::make_shared<Services::Synchronization::TableVersionStorage>(connection), entityManager, registry,
+            Implementations::SimpleStatusConstraints::DefaultCollection());
+        auto incremental = std::make_shared<Implementations::TaskFunction::Incremental::IncrementalEntitySynchronisationStepBuilder<Part>>();
+        Services::Synchronization::EntitySynchronisationBuilder<Part> builder(
+            connection, {std::make_shared<Services::Synchronization::IncrementalEntityDownloadSynchronisationStepBuilder<Part>>(incremental)});
+        auto run = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Incoming,
+                                                              SynchronizationParameter::EntityBuilderList());
+        auto parameter = builder.Build(run, context);
+        Implementations::TaskFunction::EntitySynchronizationExecutor executor;
+
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(executor.Run(parameter));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+
+        const auto stored = QCoro::waitFor(connection->ExecuteScalarAsync<std::int64_t>(QStringLiteral("select count(*) from Part")));
+        if (stored != rows || !run->Success())
+            state.SkipWithError("the download did not store every row");
+        state.counters["rows_per_s"] = double(rows) / seconds;
+        state.counters["vm_hwm_mb"] = VmHwmMegabytes();
+    }
+}
+
+void FloorDecodeAndInsert(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    ServerProcess server(rows);
+    // The pages, fetched once and kept as bytes: the floor has no HTTP in it.
+    auto client = SignedInClient(server.BaseUrl);
+    std::vector<QByteArray> pages;
+    QElapsedTimer fetching;
+    fetching.start();
+    for (int page = 1; std::int64_t(pages.size()) * PageSize < rows; ++page)
+        pages.push_back(QCoro::waitFor(client->Get(Path + QStringLiteral("/sync?page=%1").arg(page))));
+    state.counters["fetch_only_rows_per_s"] = double(rows) / (double(fetching.nsecsElapsed()) / 1e9);
+
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        Connection connection = OpenDatabase(folder);
+        connection.reset();
+        sqlite3* db = nullptr;
+        sqlite3_open(QDir(folder.path()).filePath("user.db").toUtf8().constData(), &db);
+        sqlite3_exec(db, "pragma journal_mode=WAL; pragma synchronous=1;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "insert into Part(Id,Version,SyncStatus,SyncError,CreatedAt,UpdatedAt,DeletedAt,Name,Code,"
+                           "Description,Category,Note,Level,Weight,Active) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray& bytes : pages) {
+            const QJsonArray data = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("data")).toArray();
+            sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+            for (const QJsonValue& value : data) {
+                const QJsonObject row = value.toObject();
+                const auto text = [&](int index, const char* key) {
+                    const QByteArray utf8 = row.value(QLatin1String(key)).toString().toUtf8();
+                    sqlite3_bind_text(insert, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                };
+                text(1, "Id");
+                sqlite3_bind_int64(insert, 2, row.value(QLatin1String("version")).toInteger());
+                sqlite3_bind_text(insert, 3, row.value(QLatin1String("deleted_at")).isNull() ? "ok" : "delete", -1, SQLITE_STATIC);
+                sqlite3_bind_null(insert, 4);
+                text(5, "created_at");
+                text(6, "updated_at");
+                sqlite3_bind_null(insert, 7);
+                text(8, "name");
+                text(9, "code");
+                text(10, "description");
+                text(11, "category");
+                sqlite3_bind_null(insert, 12);
+                sqlite3_bind_int(insert, 13, row.value(QLatin1String("level")).toInt());
+                sqlite3_bind_double(insert, 14, row.value(QLatin1String("weight")).toDouble());
+                sqlite3_bind_int(insert, 15, row.value(QLatin1String("active")).toBool() ? 1 : 0);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        }
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        state.counters["rows_per_s"] = double(rows) / seconds;
+        state.counters["vm_hwm_mb"] = VmHwmMegabytes();
+    }
+}
+
+} // namespace
+
+BENCHMARK(EngineDownload)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorDecodeAndInsert)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
