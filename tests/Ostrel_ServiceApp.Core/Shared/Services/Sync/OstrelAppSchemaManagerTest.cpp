@@ -1,10 +1,10 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
 
 #include "Ostrel_ServiceApp.Core/CoreTypes.h"
-#include "tests/Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/RecordFixtures.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
 
 #include "Lumivast.Common.Sqlite/Schema/PartialMigrator.h"
-#include "Lumivast.EntityModel.Synchronization/Models/Database/Blob/Blob.h"
+#include "Lumivast.Common/Net/Http/HttpClientProvider.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TemporaryDatabaseFolder.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 using namespace Ostrel_ServiceApp::Core::Shared::Services::Sync;
-using namespace Ostrel_ServiceApp::Core::Shared::Services::Sync::Models;
 using Lumivast::Common::Sqlite::Database::RecordType;
 using Lumivast::Common::Sqlite::Schema::SchemaManager;
 using Lumivast::Testing::WaitFor;
@@ -21,26 +20,13 @@ namespace {
 
 using Connection = std::shared_ptr<Lumivast::Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
 
-// The registry as the schema sees it: the application's 20 entity types in registration order.
-class AppEntityTypes final : public Lumivast::EntityModel::Synchronization::IAppEntityDefinition
+// The application's registry, filled as at start-up.
+std::shared_ptr<AppEntityDefinition> Definitions()
 {
-public:
-    std::vector<RecordType> EntityTypes() const override
-    {
-        return {RecordType::Of<Lumivast::EntityModel::Synchronization::Models::Database::Blob::Blob>(),
-                RecordType::Of<ServiceGroup>(), RecordType::Of<Mould>(), RecordType::Of<Checklist>(),
-                RecordType::Of<ChecklistEntry>(), RecordType::Of<ChecklistResult>(), RecordType::Of<ChecklistResultBlob>(),
-                RecordType::Of<Translations>(), RecordType::Of<TranslationField>(), RecordType::Of<Sparepart>(),
-                RecordType::Of<SparepartList>(), RecordType::Of<SparepartResult>(), RecordType::Of<ErosionLabel>(),
-                RecordType::Of<ErosionResult>(), RecordType::Of<Measurement>(), RecordType::Of<HardnessDropdownValue>(),
-                RecordType::Of<LayerEntry>(), RecordType::Of<LayerResult>(), RecordType::Of<LayerDropdownValue>(),
-                RecordType::Of<Pressure>()};
-    }
-    std::shared_ptr<Lumivast::EntityModel::Implementations::EntityManager> CreateEntityManager(Connection) const override
-    {
-        throw std::logic_error("not used by the schema");
-    }
-};
+    auto definitions = std::make_shared<AppEntityDefinition>(std::make_shared<Lumivast::Common::Net::Http::HttpClientProvider>());
+    definitions->SetupEntities();
+    return definitions;
+}
 
 QStringList Tables(const Connection& connection)
 {
@@ -59,7 +45,7 @@ int UserVersion(const Connection& connection)
 
 TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTablesAtVersionThree)
 {
-    const OstrelAppSchemaManager schemas(std::make_shared<AppEntityTypes>());
+    const OstrelAppSchemaManager schemas(Definitions());
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->TargetSchemaVersion(), 3u);
@@ -97,7 +83,7 @@ TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTables
 
 TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsStep)
 {
-    const OstrelAppSchemaManager schemas(std::make_shared<AppEntityTypes>());
+    const OstrelAppSchemaManager schemas(Definitions());
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
     const auto migrator = std::dynamic_pointer_cast<Lumivast::Common::Sqlite::Schema::PartialMigrator>(manager->Migrator());
     ASSERT_TRUE(migrator);
