@@ -7,6 +7,7 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Synchronization/SyncTypeRegistry.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/IRemoteAdapterRegistry.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/BearerClientProvider.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TemporaryDatabaseFolder.h"
 #include "tools/ReferenceServer/Server.h"
@@ -22,28 +23,6 @@ using Lumivast::EntityModel::Synchronization::Models::Database::Blob::Blob;
 using Lumivast::Testing::WaitFor;
 
 namespace {
-
-// Clients on the reference server, signed in as its demo technician.
-class ServerClientProvider final : public Lumivast::Common::Net::Http::HttpClientProvider
-{
-public:
-    ServerClientProvider(QString baseUrl, QString token)
-        : _baseUrl(std::move(baseUrl))
-        , _token(std::move(token))
-    {
-    }
-    Lumivast::Common::Net::Http::HttpClientPtr CreateClient() override
-    {
-        auto client = HttpClientProvider::CreateClient();
-        client->SetBaseAddress(QUrl(_baseUrl));
-        client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + _token);
-        return client;
-    }
-
-private:
-    QString _baseUrl;
-    QString _token;
-};
 
 struct Expected
 {
@@ -136,7 +115,7 @@ TEST(AppEntityDefinitionTest, EverySeededEntityOfTheServerReadsAsItsRecord)
     server.LoadSeedFile(QStringLiteral(REFERENCE_SERVER_DEMO_SEED));
     server.Start();
     const QString email = QStringLiteral("technician@example.com");
-    AppEntityDefinition definitions(std::make_shared<ServerClientProvider>(server.BaseUrl(), server.IssueTokens(email).AccessToken));
+    AppEntityDefinition definitions(std::make_shared<Lumivast::Testing::BearerClientProvider>(server.BaseUrl(), server.IssueTokens(email).AccessToken));
     definitions.SetupEntities();
     ExpectServerRowReads<Blob>(definitions, server);
     ExpectServerRowReads<ServiceGroup>(definitions, server);
