@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Lumivast.Common.Sqlite/ISchemaManager.h"
-#include "Lumivast.ContentModel/Progress/IProgress.h"
+#include "Lumivast.Common/System/IProgress.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,7 +21,7 @@ class ISchemaMigrator
 {
 public:
     using Connection = std::shared_ptr<Database::SQLiteAsyncConnectionExt>;
-    using Progress = std::shared_ptr<ContentModel::Progress::IProgress<Schema::SchemaMigrationProgressUpdate>>;
+    using Progress = std::shared_ptr<System::IProgress<Schema::SchemaMigrationProgressUpdate>>;
 
     virtual ~ISchemaMigrator() = default;
 

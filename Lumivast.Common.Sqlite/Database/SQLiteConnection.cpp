@@ -9,6 +9,10 @@
 
 #include <QStringList>
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -181,6 +185,8 @@ void SQLiteConnection::Bind(const detail::Statement& statement, const std::vecto
                                     .arg(args.size())
                                     .arg(statement.Sql()),
                                 QStringLiteral("args"));
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QVarLengthArray<char, 512> utf8;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const SqlValue& value = args[i];
@@ -196,14 +202,18 @@ void SQLiteConnection::Bind(const detail::Statement& statement, const std::vecto
             result = sqlite3_bind_double(stmt, index, value.AsReal());
             break;
         case SqlValue::Kind::Text: {
-            // Bound without a copy: the argument list outlives the statement's use.
+            // Bound as UTF-8, the database's own encoding: SQLite then stores the bytes as they
+            // are. Handed UTF-16, it would look for a byte-order mark and drop a leading U+FEFF
+            // (or read U+FFFE as a byte swap), and convert on its own, more slowly.
             const QString& text = value.AsText();
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 result = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-            else
-                result = sqlite3_bind_text64(stmt, index, reinterpret_cast<const char*>(text.constData()),
-                                             static_cast<sqlite3_uint64>(text.size()) * 2, SQLITE_STATIC,
-                                             SQLITE_UTF16);
+            } else {
+                utf8.resize(encoder.requiredSpace(text.size()));
+                char* const end = encoder.appendToBuffer(utf8.data(), text);
+                result = sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(end - utf8.data()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
             break;
         }
         case SqlValue::Kind::Blob: {
@@ -272,7 +282,9 @@ SqlValue SQLiteConnection::ReadColumn(const detail::Statement& statement, int in
         const int bytes = sqlite3_column_bytes(stmt, index);
         if (bytes == 0)
             return SqlValue::Text(QStringLiteral(""));
-        return SqlValue::Text(QString::fromUtf8(text, bytes));
+        // A leading U+FEFF is a character of the stored text, not a mark to skip.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return SqlValue::Text(decoder.decode(QByteArrayView(text, bytes)));
     }
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(stmt, index);

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "Lumivast.Common/System/IProgress.h"
+
 namespace Lumivast::ContentModel::Progress {
 
-//! A sink for progress values of type T. Reporters call `Report` on their own thread; what a sink
-//! does with the value (and whether it marshals it elsewhere) is the sink's business. Sinks are
-//! held as std::shared_ptr; a null pointer is an absent sink.
+//! The platform's progress sink, under the name the progress types of the content model use.
 template <typename T>
-class IProgress
-{
-public:
-    virtual ~IProgress() = default;
-
-    virtual void Report(const T& value) = 0;
-};
+using IProgress = Common::System::IProgress<T>;
 
 } // namespace Lumivast::ContentModel::Progress

@@ -3,24 +3,13 @@
 #include "Lumivast.Common/Linq/Expressions/Expression.h"
 #include "Lumivast.Common/Linq/Expressions/MemberInfo.h"
 #include "Lumivast.Common/SimpleContracts.h"
-#include "Lumivast.Common/System/ArgumentException.h"
 
 namespace Lumivast::EntityModel::Synchronization::Implementations {
 
-namespace {
-
-std::shared_ptr<EntityModel::IEntityManager> Required(std::shared_ptr<EntityModel::IEntityManager> entityManager)
-{
-    if (!entityManager)
-        throw Common::System::ArgumentNullException(QStringLiteral("entityManager"));
-    return entityManager;
-}
-
-} // namespace
-
 QueryMaxVersionStorage::QueryMaxVersionStorage(std::shared_ptr<EntityModel::IEntityManager> entityManager)
-    : _entityManager(Required(std::move(entityManager)))
+    : _entityManager(std::move(entityManager))
 {
+    Common::SimpleContracts::RequiresNotNull(_entityManager, QStringLiteral("entityManager"));
 }
 
 QueryMaxVersionStorage::QueryMaxVersionStorage(const Services::Synchronization::ISynchronizationContext& context)

@@ -23,7 +23,7 @@ namespace ReferenceServer {
 //! What it serves (B = BaseUrl(), E = any entity path such as "api/product-data"):
 //! - GET B: 200, the reachability probe.
 //! - POST B+"api/auth/login" {"email","password"}: {"access_token","refresh_token","expires_in",
-//!   "user"}; 401 for wrong credentials.
+//!   "user"}; 401 for wrong credentials, 422 for a body without both.
 //! - POST B+"api/auth/refresh" {"refresh_token"}: new tokens without "user"; the refresh token is
 //!   used up (rotation), a reused or unknown one gets 401.
 //! - Every other route needs "Authorization: Bearer <access token>"; a missing, unknown or
@@ -45,7 +45,18 @@ namespace ReferenceServer {
 //! Stored rows get "version" (the path's next version), "updated_at" (server time),
 //! "created_at" (kept, or server time) and "deleted_at" (kept, or null). Ids are compared without
 //! regard to case. An entity path exists once rows were put on it or AddPath named it; other
-//! paths answer 404. Repeated slashes in a request path count as one.
+//! paths answer 404. Repeated slashes in a request path count as one. JSON replies of 1 KiB or
+//! more are gzipped for clients that accept gzip. Error replies carry {"message": text} only.
+//!
+//! Typical use in a test:
+//!     ReferenceServer::Server server;                 // ServerOptions: page size, TLS, ...
+//!     server.AddUser({email, password, {}});
+//!     server.PutRows(u"api/product-data"_s, rows);
+//!     server.Start();                                 // 127.0.0.1, ephemeral port
+//!     client.SetBaseAddress(QUrl(server.BaseUrl()));  // with server.IssueTokens(email) or a sign-in
+//!     server.Faults().Add({.Kind = FaultKind::Status, .Path = u"api/product-data/sync"_s, .Status = 503});
+//!     ... run the client ...
+//!     server.RequestLog(u"api/product-data/sync"_s), server.Rows(u"api/product-data"_s)
 //!
 //! Thread-safe: every member may be called while the server serves.
 class Server
@@ -60,7 +71,8 @@ public:
     //! Binds and starts serving. Throws std::invalid_argument for a host that is not loopback,
     //! std::runtime_error when the port cannot be bound or the TLS identity is unusable.
     void Start();
-    //! Stops serving and waits for the serving thread; requests in flight are cut short.
+    //! Stops serving and waits for the serving threads: requests in flight end (a fault's delay is
+    //! cut short), idle keep-alive connections close within a second.
     void Stop();
     [[nodiscard]] bool IsRunning() const;
 
@@ -84,7 +96,9 @@ public:
     //! Every access token issued so far is expired from now on (the next use gets 401).
     void ExpireAccessTokens();
     void SetAccessTokenLifetime(std::chrono::seconds lifetime);
+    //! Sign-in requests with a readable body received so far, successful or not.
     [[nodiscard]] int LoginCount() const;
+    //! Refresh requests with a readable body received so far, successful or not.
     [[nodiscard]] int RefreshCount() const;
 
     //! Makes the entity path known (without rows).

@@ -28,7 +28,8 @@ struct ServerOptions
     std::optional<TlsIdentity> Tls;
     //! Worker threads that serve connections (each open connection holds one while it lives).
     int ThreadCount = 24;
-    //! Called on the serving thread after every reply has been written (for a console log).
+    //! Called on the serving thread when the reply to a request is ready, just before it is sent
+    //! (for a console log).
     std::function<void(const RequestRecord&)> OnRequest;
 };
 

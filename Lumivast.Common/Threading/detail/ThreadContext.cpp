@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace Lumivast::Common::Threading::detail {
 
@@ -36,8 +37,10 @@ public:
             target = std::move(_target);
         }
         if (!QCoreApplication::instance()) {
-            // The process is ending: no coroutine is resumed any more.
-            (void)target.release();
+            // The process is ending: no coroutine is resumed any more, and the object is not
+            // deleted without its application. It stays reachable until the process is gone, so
+            // leak checkers do not count it.
+            KeepUntilExit(std::move(target));
             return;
         }
         QCoreApplication::sendPostedEvents(target.get());
@@ -45,6 +48,15 @@ public:
     }
 
 private:
+    static void KeepUntilExit(std::unique_ptr<QObject> target)
+    {
+        // Both never destroyed, on purpose: threads may still end while statics are destroyed.
+        static auto* const mutex = new std::mutex();
+        static auto* const kept = new std::vector<QObject*>();
+        std::lock_guard guard(*mutex);
+        kept->push_back(target.release());
+    }
+
     // Resumes the coroutine when delivered; an event that is dropped undelivered (its thread
     // ended) resumes it as it is destroyed, on that thread.
     class Resumption

@@ -1,26 +1,16 @@
 #include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/TransactionalSync.h"
 
-#include "Lumivast.Common/System/ArgumentException.h"
+#include "Lumivast.Common/SimpleContracts.h"
 
 namespace Lumivast::EntityModel::Synchronization::Implementations::TaskFunction {
 
-namespace {
-
-template <typename T>
-std::shared_ptr<T> Required(std::shared_ptr<T> value, const char* name)
-{
-    if (!value)
-        throw Common::System::ArgumentNullException(QString::fromLatin1(name));
-    return value;
-}
-
-} // namespace
-
 TransactionalSync::TransactionalSync(std::shared_ptr<Transactional::ITransactionable> transactionable,
                                      std::shared_ptr<SyncFunction> syncFunction)
-    : _transactionable(Required(std::move(transactionable), "transactionable"))
-    , _syncFunction(Required(std::move(syncFunction), "syncFunction"))
+    : _transactionable(std::move(transactionable))
+    , _syncFunction(std::move(syncFunction))
 {
+    Common::SimpleContracts::RequiresNotNull(_transactionable, QStringLiteral("transactionable"));
+    Common::SimpleContracts::RequiresNotNull(_syncFunction, QStringLiteral("syncFunction"));
 }
 
 QCoro::Task<SynchronizationParameterPtr> TransactionalSync::Execute(SynchronizationParameterPtr parameter,

@@ -166,6 +166,21 @@ TEST_F(SQLiteConnectionTest, StoresValuesInTheirDocumentedForms)
 }
 
 // A scalar read answers the type's default when the statement yields no row or NULL.
+// A text is stored and read as it is: a leading U+FEFF (or U+FFFE) is a character of the text,
+// not a byte-order mark to drop or to swap by.
+TEST_F(SQLiteConnectionTest, ALeadingByteOrderMarkCharacterIsKept)
+{
+    SQLiteConnection connection(DatabasePath());
+    connection.Execute(QStringLiteral("create table t (v text)"));
+    for (const QString& text : {QStringLiteral("\uFEFFabc"), QStringLiteral("\uFFFEabc"), QStringLiteral("\uFEFF\u00e4\uFEFF")}) {
+        EXPECT_EQ(connection.ExecuteScalar<QString>(QStringLiteral("select ?"), {text}), text);
+        EXPECT_EQ(connection.ExecuteScalar<int>(QStringLiteral("select length(?)"), {text}), text.size());
+        connection.Execute(QStringLiteral("insert into t values (?)"), {text});
+        EXPECT_EQ(connection.ExecuteScalar<QString>(QStringLiteral("select v from t where rowid = last_insert_rowid()")),
+                  text);
+    }
+}
+
 TEST_F(SQLiteConnectionTest, ScalarDefaultsOnNoRowAndNull)
 {
     SQLiteConnection connection(DatabasePath());

@@ -160,7 +160,7 @@ void AddStep(Types::ModuleInfo& module, std::uint32_t target)
 }
 
 //! Collects the update objects a migration reports and their counts at each report.
-class RecordingProgress : public ContentModel::Progress::IProgress<SchemaMigrationProgressUpdate>
+class RecordingProgress : public System::IProgress<SchemaMigrationProgressUpdate>
 {
 public:
     void Report(const SchemaMigrationProgressUpdate& value) override

@@ -1,11 +1,12 @@
 #include "tests/Lumivast.EntityModel.Synchronization/HttpTools/ReferenceServerChain.h"
 
-#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
-#include "Lumivast.Common/Debugging/Logger.h"
+#include "Lumivast.EntityModel.Synchronization/HttpTools/RefreshStrategies/ReloginRefreshStrategy.h"
+
 #include "Lumivast.Common/HttpTools/CouldNotRefreshException.h"
 #include "Lumivast.Common/Net/Http/ApiException.h"
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace Lumivast::EntityModel::Synchronization::HttpTools {
 using Common::HttpTools::CouldNotRefreshException;
 using Common::Net::Http::HttpResponsePtr;
 using Common::System::TimeSpan;
+using Lumivast::Testing::LogCapture;
 using Lumivast::Testing::WaitFor;
 using Synchronization::Testing::TokenChain;
 using Synchronization::Testing::TokenServer;
@@ -30,31 +32,6 @@ QCoro::Task<std::pair<HttpResponsePtr, HttpResponsePtr>> TwoAtOnce(Common::Net::
     co_return std::make_pair(a, b);
 }
 
-// Captures the log for the life of the object.
-class LogCapture
-{
-public:
-    LogCapture() : _previous(Common::Debugging::Logger::Target())
-    {
-        _target->SetMaxLogEntries(1000);
-        Common::Debugging::Logger::SetTarget(_target);
-    }
-    ~LogCapture() { Common::Debugging::Logger::SetTarget(_previous); }
-    [[nodiscard]] std::vector<Common::Debugging::Log::LogEntry> Entries() const { return _target->Entries(); }
-    [[nodiscard]] bool Contains(const QString& text) const
-    {
-        for (const auto& entry : Entries()) {
-            if (entry.Message.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::shared_ptr<Common::Debugging::Log::ILogTarget> _previous;
-    std::shared_ptr<Common::Debugging::Log::InMemoryLogTarget> _target =
-        std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
-};
 
 } // namespace
 
@@ -161,6 +138,32 @@ TEST_F(TokenRefreshTest, TheSignInEndpointTakesNoPartInTheRefresh)
                  Common::Net::Http::ApiException);
     EXPECT_EQ(Server->RefreshCount(), 0);
     EXPECT_EQ(RequestsTo("api/auth/login").size(), 1u);
+}
+
+// The re-login strategy refreshes with its automatic refresher; the navigation service is only held.
+TEST_F(TokenRefreshTest, TheReloginStrategyRefreshesWithItsAutomaticRefresher)
+{
+    using RefreshStrategies::ReloginRefreshStrategy;
+    const ReferenceServer::TokenPair tokens = Server->IssueTokens(Email);
+    ReloginRefreshStrategy strategy(std::make_shared<int>(0), Chain->Strategy);
+    const auto renewed = WaitFor(strategy.Authenticate(WaitFor(Chain->DataProvider->GetRefreshUrl()),
+                                                       TokenChain::Auth(tokens.AccessToken, tokens.RefreshToken,
+                                                                        TimeSpan::FromDays(1)),
+                                                       {}));
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->RefreshToken, tokens.RefreshToken);
+    EXPECT_EQ(Server->RefreshCount(), 1);
+    for (const auto& [navigation, refresher, name] :
+         {std::tuple{std::shared_ptr<void>(), Chain->Strategy, "navigationService"},
+          std::tuple{std::shared_ptr<void>(std::make_shared<int>(0)),
+                     std::shared_ptr<RefreshStrategies::RefreshTokenRefreshStrategy>(), "automaticRefresher"}}) {
+        try {
+            ReloginRefreshStrategy(navigation, refresher);
+            FAIL() << name;
+        } catch (const Common::System::ArgumentNullException& e) {
+            EXPECT_EQ(e.ParamName(), name);
+        }
+    }
 }
 
 class RefreshingDelegatingHandlerTest : public ::testing::Test

@@ -99,9 +99,12 @@ TEST_F(BaseEntityManagerTest, RegistersGivenRepositoriesInOrderAndForwardsTransa
     EXPECT_EQ(manager.ManagedEntityTypes(), (std::vector<std::type_index>{typeid(Part), typeid(Tool)}));
     EXPECT_EQ(manager.Transactionable(), Transactionable);
 
+    // The caller's token itself reaches the transactionable: stopping the caller's source is seen there.
     std::stop_source source;
     EXPECT_CALL(*Transactionable, BeginTransactionAsync(_)).WillOnce([&](std::stop_token token) {
-        EXPECT_TRUE(token.stop_possible());
+        EXPECT_FALSE(token.stop_requested());
+        source.request_stop();
+        EXPECT_TRUE(token.stop_requested());
         return NoOpTransaction();
     });
     const auto transaction = Lumivast::Testing::WaitFor(manager.BeginTransactionAsync(source.get_token()));

@@ -82,14 +82,28 @@ TEST(StreamWriteLogTarget, OverACallersWriterLeavesFlushingAndClosingToTheCaller
 
 TEST(StreamWriteLogTarget, ADeviceDestroyedFirstIsNeitherWrittenNorFlushed)
 {
-    auto buffer = std::make_unique<QBuffer>();
+    // The bytes behind the device outlive it, so what reached them can be read afterwards.
+    QByteArray written;
+    auto buffer = std::make_unique<QBuffer>(&written);
     buffer->open(QIODevice::WriteOnly);
-    auto target = std::make_unique<StreamWriteLogTarget>(buffer.get());
+    auto target = std::make_unique<StreamWriteLogTarget>(buffer.get(), std::make_shared<MessageOnlyFormatter>());
     target->Log(Entry(QStringLiteral("pending")));
+    EXPECT_TRUE(written.isEmpty()); // still in the target's writer
     buffer.reset();
     target->Log(Entry(QStringLiteral("after")));
     target.reset(); // must not touch the destroyed device (the sanitizer build checks this)
-    SUCCEED();
+    // Neither the line buffered before the device went nor the one logged after it was written.
+    EXPECT_TRUE(written.isEmpty()) << written.toStdString();
+
+    // The same sequence with the device alive writes both lines when the target ends.
+    QBuffer alive(&written);
+    alive.open(QIODevice::WriteOnly);
+    {
+        StreamWriteLogTarget other(&alive, std::make_shared<MessageOnlyFormatter>());
+        other.Log(Entry(QStringLiteral("pending")));
+        other.Log(Entry(QStringLiteral("after")));
+    }
+    EXPECT_EQ(written, QByteArray("\xEF\xBB\xBFpending\nafter\n"));
 }
 
 TEST(StreamWriteLogTarget, NullArgumentsAreRefusedByName)

@@ -8,8 +8,7 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserRole.h"
 #include "Lumivast.EntityModel.Synchronization/Services/User/IUserServiceExtension.h"
 
-#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
-#include "Lumivast.Common/Debugging/Logger.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDeadlineTimer>
 
@@ -131,17 +130,15 @@ TEST_F(HostedUserServiceTest, TheLatestSignInIsRestored)
 // A refresh result renews the signed-in user's tokens; nobody signed in means nothing to renew.
 TEST_F(HostedUserServiceTest, ARefreshResultRenewsTheStoredTokens)
 {
-    const auto previous = Common::Debugging::Logger::Target();
-    const auto log = std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
-    Common::Debugging::Logger::SetTarget(log);
     auto refresh = std::make_shared<Models::Login::Authentication>();
     refresh->AccessToken = "access-2";
     refresh->RefreshToken = "refresh-2";
     refresh->AccessTokenExpiryDate = Common::System::DateTimeOffset::UtcNow() + Common::System::TimeSpan::FromHours(2);
-    WaitFor(UserService->SetCurrentUser(refresh));
-    Common::Debugging::Logger::SetTarget(previous);
-    ASSERT_FALSE(log->Entries().empty());
-    EXPECT_EQ(log->Entries().back().Message, "Could not set authentication of non existant user!");
+    {
+        Lumivast::Testing::LogCapture log;
+        WaitFor(UserService->SetCurrentUser(refresh));
+        EXPECT_EQ(log.Count("Could not set authentication of non existant user!"), 1);
+    }
     EXPECT_TRUE(Published.empty());
 
     const QUuid id = QUuid::createUuid();

@@ -61,7 +61,7 @@ TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionTwo)
     for (const RecordType& type : *manager->ModelTypes())
         order.push_back(type.Name());
     EXPECT_EQ(order, (std::vector<QString>{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                           "UserRole", "UserLog"}));
+                                           "UserRole", "UserLog", "BlobUploadIdentity"}));
 
     const auto connection = Folder.Open();
     WaitFor(manager->Update(connection));

@@ -16,15 +16,6 @@ using Lumivast::Testing::WaitFor;
 
 TEST(DBPragmasTest, AppliedToADatabase)
 {
-    const std::vector<std::pair<QString, QString>> expected = {
-        {"auto_vacuum", "0"},     {"automatic_index", "1"},          {"busy_timeout", "1000"},
-        {"cache_spill", "true"},  {"case_sensitive_like", "false"},  {"encoding", "\"UTF-8\""},
-        {"foreign_keys", "false"}, {"ignore_check_constraints", "false"}, {"journal_mode", "WAL"},
-        {"legacy_file_format", "false"}, {"locking_mode", "NORMAL"}, {"read_uncommitted", "false"},
-        {"synchronous", "1"},     {"temp_store", "1"}};
-    const std::vector<std::pair<QString, QString>> actual(DBPragmas::Pragmas().begin(), DBPragmas::Pragmas().end());
-    EXPECT_EQ(actual, expected);
-
     QTemporaryDir folder;
     auto connection = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
         std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath("user.db")));

@@ -11,10 +11,9 @@
 #include "Lumivast.EntityModel.Synchronization/Services/User/UserService.h"
 #include "tests/Lumivast.EntityModel.Synchronization/Services/Database/DatabaseTestSupport.h"
 
-#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
-#include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/LogCapture.h"
 
 #include <QTemporaryDir>
 
@@ -134,17 +133,15 @@ TEST_F(AppSettingsServiceTest, TheStoredValueCountsOnlyWithTheKeysType)
 
     WaitFor(WaitFor(User::IUserServiceExtension::GetUserConnection(*Users))->Connection()->ExecuteAsync(
         QStringLiteral("update \"AppSettings\" set \"AppSettingsType\" = 'double'")));
-    const auto previous = Common::Debugging::Logger::Target();
-    const auto log = std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
-    Common::Debugging::Logger::SetTarget(log);
+    Lumivast::Testing::LogCapture log;
     EXPECT_EQ(WaitFor(Service->Get(Interval)).GetValue<qint32>(), 30);
-    Common::Debugging::Logger::SetTarget(previous);
-    ASSERT_FALSE(log->Entries().empty());
-    EXPECT_EQ(log->Entries().back().Message,
+    const auto entries = log.Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().Message,
               "Tried to load AppSettings(Key=SynchronisationPeriodicSyncIntervalInMinutes, AppSettingsType=double, "
               "Value=15) for IntAppSettingKey(Key=SynchronisationPeriodicSyncIntervalInMinutes, Type=Int32, "
               "DefaultValue=30) but the types did not match! Implied Type of settings was Double.");
-    EXPECT_EQ(log->Entries().back().Severity, Common::Debugging::Severity::Warning);
+    EXPECT_EQ(entries.back().Severity, Common::Debugging::Severity::Warning);
 }
 
 TEST_F(AppSettingsServiceTest, AnUnreadableTextFails)

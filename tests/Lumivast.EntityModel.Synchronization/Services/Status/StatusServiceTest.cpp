@@ -1,7 +1,6 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Status/StatusService.h"
 
-#include "Lumivast.Common/Debugging/Log/InMemoryLogTarget.h"
-#include "Lumivast.Common/Debugging/Logger.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +47,12 @@ TEST(StatusServiceTest, EveryChangeIsPublishedAndRaised)
 // Without an answer of the platform the device counts as online, which is logged once.
 TEST(StatusServiceTest, WithoutPlatformInformationTheDeviceCountsAsOnline)
 {
-    const auto previous = Common::Debugging::Logger::Target();
-    const auto log = std::make_shared<Common::Debugging::Log::InMemoryLogTarget>();
-    Common::Debugging::Logger::SetTarget(log);
+    Lumivast::Testing::LogCapture log;
     ScriptedStatusService service;
     EXPECT_TRUE(service.IsInternetAvailable());
     EXPECT_TRUE(service.IsInternetAvailable());
-    Common::Debugging::Logger::SetTarget(previous);
     int fallbacks = 0;
-    for (const auto& entry : log->Entries())
+    for (const auto& entry : log.Entries())
         fallbacks += entry.Message.contains("taken to be online") ? 1 : 0;
     EXPECT_EQ(fallbacks, 1);
 }

@@ -118,7 +118,7 @@ protected:
     {
         server.Faults().Clear();
         if (status != 200)
-            server.Faults().Add({.Kind = ReferenceServer::FaultKind::Status, .Path = QStringLiteral(""),
+            server.Faults().Add({.Kind = ReferenceServer::FaultKind::Status, .Path = QStringLiteral("/"),
                                  .Method = QStringLiteral("GET"), .Times = 0, .Status = status});
     }
 };
