@@ -2,6 +2,7 @@
 
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
 #include "tests/Lumivast.EntityModel.Synchronization/support/EngineFixture.h"
+#include "tests/support/BearerClientProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,6 @@ struct Tool : public Models::Database::SyncEntity
 };
 BOOST_DESCRIBE_STRUCT(Tool, (Models::Database::SyncEntity), (Label))
 
-//! Clients on the reference server with the test user's token.
-class ServerClientProvider final : public Common::Net::Http::HttpClientProvider
-{
-public:
-    ServerClientProvider(QString baseUrl, QString token)
-        : _baseUrl(std::move(baseUrl))
-        , _token(std::move(token))
-    {
-    }
-    Common::Net::Http::HttpClientPtr CreateClient() override
-    {
-        auto client = HttpClientProvider::CreateClient();
-        client->SetBaseAddress(QUrl(_baseUrl));
-        client->DefaultRequestHeaders().Add(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + _token);
-        return client;
-    }
-
-private:
-    QString _baseUrl;
-    QString _token;
-};
-
 class Definitions final : public BaseAppEntityDefinition
 {
 public:
@@ -57,7 +36,7 @@ class BaseAppEntityDefinitionTest : public ::testing::Test, public EngineFixture
 protected:
     BaseAppEntityDefinitionTest()
     {
-        definitions = std::make_shared<Definitions>(std::make_shared<ServerClientProvider>(
+        definitions = std::make_shared<Definitions>(std::make_shared<Lumivast::Testing::BearerClientProvider>(
             server.BaseUrl(), server.IssueTokens(QStringLiteral("tech@example.test")).AccessToken));
         definitions->SetupEntities();
     }

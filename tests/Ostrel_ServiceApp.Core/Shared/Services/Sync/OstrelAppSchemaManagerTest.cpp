@@ -1,0 +1,96 @@
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
+
+#include "Ostrel_ServiceApp.Core/CoreTypes.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
+
+#include "Lumivast.Common.Sqlite/Schema/PartialMigrator.h"
+#include "Lumivast.Common/Net/Http/HttpClientProvider.h"
+#include "tests/support/AsyncTest.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/TemporaryDatabaseFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ostrel_ServiceApp::Core::Shared::Services::Sync;
+using Lumivast::Common::Sqlite::Database::RecordType;
+using Lumivast::Common::Sqlite::Schema::SchemaManager;
+using Lumivast::Testing::WaitFor;
+
+namespace {
+
+using Connection = std::shared_ptr<Lumivast::Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
+
+// The application's registry, filled as at start-up.
+std::shared_ptr<AppEntityDefinition> Definitions()
+{
+    auto definitions = std::make_shared<AppEntityDefinition>(std::make_shared<Lumivast::Common::Net::Http::HttpClientProvider>());
+    definitions->SetupEntities();
+    return definitions;
+}
+
+QStringList Tables(const Connection& connection)
+{
+    return WaitFor(connection->ExecuteScalarAsync<QString>(
+                       QStringLiteral("select group_concat(name, ',') from (select name from sqlite_master "
+                                      "where type = 'table' and name not like 'sqlite%' order by name)")))
+        .split(QLatin1Char(','));
+}
+
+int UserVersion(const Connection& connection)
+{
+    return WaitFor(connection->ExecuteScalarAsync<int>(QStringLiteral("pragma user_version")));
+}
+
+} // namespace
+
+TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTablesAtVersionThree)
+{
+    const OstrelAppSchemaManager schemas(Definitions());
+    const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->TargetSchemaVersion(), 3u);
+    EXPECT_FALSE(manager->Views());
+    ASSERT_TRUE(manager->CreationScripts());
+    EXPECT_TRUE(manager->CreationScripts()->empty());
+    QStringList order;
+    for (const RecordType& type : *manager->ModelTypes())
+        order << type.Name();
+    EXPECT_EQ(order.mid(0, 3), (QStringList{"Blob", "ServiceGroup", "Mould"}));
+    EXPECT_EQ(order.mid(20), (QStringList{"LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
+                                          "UserRole", "UserLog", "BlobUploadIdentity"}));
+
+    Lumivast::Testing::TemporaryDatabaseFolder folder;
+    const auto connection = folder.Open();
+    WaitFor(manager->Update(connection));
+    const QStringList tables = Tables(connection);
+    EXPECT_EQ(tables.size(), 27) << tables.join(QLatin1Char(' ')).toStdString();
+    QStringList expected = order;
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(UserVersion(connection), 3);
+
+    // A database at the version is left as it is, by a new manager as by the same one.
+    WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould (Id, Name) values ('x', 'kept')")));
+    WaitFor(std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager())->Update(connection));
+    EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))),
+              QStringLiteral("kept"));
+    EXPECT_EQ(UserVersion(connection), 3);
+
+    // The main database stays the engine's, at version 2; every read makes a new manager.
+    EXPECT_EQ(schemas.MainManager()->TargetSchemaVersion(), 2u);
+    EXPECT_NE(schemas.UserManager(), schemas.UserManager());
+}
+
+TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsStep)
+{
+    const OstrelAppSchemaManager schemas(Definitions());
+    const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
+    const auto migrator = std::dynamic_pointer_cast<Lumivast::Common::Sqlite::Schema::PartialMigrator>(manager->Migrator());
+    ASSERT_TRUE(migrator);
+    const auto steps = migrator->DiscoverMigrators(0, 3);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps.front()->FullName(),
+              QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0003"));
+    // Marked with target version 1, so it runs only from version 0.
+    EXPECT_TRUE(migrator->DiscoverMigrators(1, 3).empty());
+}
