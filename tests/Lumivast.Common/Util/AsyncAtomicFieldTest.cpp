@@ -197,9 +197,13 @@ TEST(AsyncAtomicField, ClearIfForgetsOnlyTheValueItWasGiven)
     const auto first = std::make_shared<int>(1);
     const auto second = std::make_shared<int>(2);
     RunAsync([&]() -> QCoro::Task<> {
-        (void)co_await field.GetOrCreate([first]() -> QCoro::Task<std::shared_ptr<int>> { co_return first; });
+        // The creation functions are named before the awaits: GCC 12 destroys a closure built
+        // inside a co_await expression twice, which would release the captured pointers twice.
+        const auto createFirst = [first]() -> QCoro::Task<std::shared_ptr<int>> { co_return first; };
+        const auto createSecond = [second]() -> QCoro::Task<std::shared_ptr<int>> { co_return second; };
+        (void)co_await field.GetOrCreate(createFirst);
         field.Clear();
-        (void)co_await field.GetOrCreate([second]() -> QCoro::Task<std::shared_ptr<int>> { co_return second; });
+        (void)co_await field.GetOrCreate(createSecond);
     });
     EXPECT_FALSE(field.ClearIf(first)); // a later value is not the earlier holder's to clear
     EXPECT_EQ(field.Peek(), second);
