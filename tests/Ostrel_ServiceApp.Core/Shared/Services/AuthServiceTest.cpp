@@ -23,12 +23,12 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Settings/AppVersionService.h"
 #include "Lumivast.EntityModel.Synchronization/Services/User/ActiveUserTokenProtection.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/DatabaseFileBytes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tools/ReferenceServer/Server.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -150,18 +150,6 @@ protected:
 
     [[nodiscard]] QUuid ServerUserId() const { return QUuid(ServerUser.value(QStringLiteral("Id")).toString()); }
 
-    //! Everything in the main database's file and its journal.
-    [[nodiscard]] QByteArray MainDatabaseBytes() const
-    {
-        QByteArray bytes;
-        for (const char* suffix : {"", "-wal"}) {
-            QFile file(QDir(Folder.path()).filePath(QStringLiteral("main.db") + QLatin1String(suffix)));
-            if (file.open(QIODevice::ReadOnly))
-                bytes += file.readAll();
-        }
-        return bytes;
-    }
-
     ReferenceServer::Server Server;
     QJsonObject ServerUser;
     QTemporaryDir Folder;
@@ -226,7 +214,7 @@ TEST_F(AuthServiceTest, SignInStoresTheUserWithProtectedTokensOpensItsDatabaseAn
     EXPECT_EQ(active->User->UserId, ServerUserId());
     EXPECT_EQ(active->User->Token, authentication->AccessToken);
     ASSERT_TRUE(active->UserConnection);
-    const QByteArray stored = MainDatabaseBytes();
+    const QByteArray stored = Lumivast::Testing::DatabaseFileBytes(Folder.path(), QStringLiteral("main.db"));
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(stored.contains(authentication->AccessToken.toUtf8()));
     EXPECT_FALSE(stored.contains(authentication->RefreshToken.toUtf8()));

@@ -1,5 +1,6 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelChainBuilder.h"
 
+#include "tests/Lumivast.EntityModel.Synchronization/Services/Synchronization/RecordingChainServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SignedInUserDatabase.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
@@ -24,93 +25,8 @@ using Lumivast::Testing::WaitFor;
 namespace {
 
 namespace Engine = Lumivast::EntityModel::Synchronization;
-namespace Blobs = Engine::Services::BlobServices;
 
-using Calls = std::vector<QString>;
-
-class RecordingUploads final : public Blobs::IBlobUploadIdentityManager
-{
-public:
-    explicit RecordingUploads(Calls& calls) : _calls(calls) {}
-    QCoro::Task<> CreateBlobUploadEntities() override
-    {
-        _calls.push_back(QStringLiteral("uploads.prepare"));
-        co_return;
-    }
-    QCoro::Task<> DeleteBlobUploadEntityByBlobId(QUuid) override
-    {
-        _calls.push_back(QStringLiteral("uploads.delete"));
-        co_return;
-    }
-    QCoro::Task<> DeleteBlobUploadEntity(BlobUploadIdentityPtr) override { throw std::logic_error("unused"); }
-    QCoro::Task<std::vector<BlobUploadIdentityPtr>> GetBlobUploadEntities() override { throw std::logic_error("unused"); }
-    QCoro::Task<> DeleteBlobUploadEntities() override { throw std::logic_error("unused"); }
-    QCoro::Task<> DeleteBlobUploadEntityByBlob(std::shared_ptr<Engine::Models::Database::Blob::Blob>) override
-    {
-        throw std::logic_error("unused");
-    }
-
-private:
-    Calls& _calls;
-};
-
-// Stands for the application's blob service: the step must reach this very instance.
-class RecordingBlobs final : public Blobs::IBlobService
-{
-public:
-    explicit RecordingBlobs(Calls& calls) : _calls(calls) {}
-    QCoro::Task<> Sync(int concurrency, Lumivast::ContentModel::Threading::ProgressSink, std::stop_token) override
-    {
-        _calls.push_back(QStringLiteral("blobs.sync ") + QString::number(concurrency));
-        _uploaded = std::make_shared<std::vector<QUuid>>(std::vector<QUuid>{QUuid::createUuid()});
-        co_return;
-    }
-    QCoro::Task<std::vector<QUuid>> GetAllBlobs() override
-    {
-        _calls.push_back(QStringLiteral("blobs.list"));
-        co_return std::vector<QUuid>{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
-    }
-    std::shared_ptr<std::vector<QUuid>> SuccessfullyUploadedBlobIds() const override { return _uploaded; }
-    QCoro::Task<BlobPtr> GetBlobForId(std::optional<QUuid>) override { throw std::logic_error("unused"); }
-    QCoro::Task<> Save(QUuid, QString, QString, std::int64_t) override { throw std::logic_error("unused"); }
-    QCoro::Task<std::unique_ptr<QIODevice>> GetStreamForBlob(IBlobPtr) override { throw std::logic_error("unused"); }
-
-private:
-    Calls& _calls;
-    std::shared_ptr<std::vector<QUuid>> _uploaded;
-};
-
-class RecordingCache final : public Blobs::ICacheCleaner
-{
-public:
-    explicit RecordingCache(Calls& calls) : _calls(calls) {}
-    QCoro::Task<> CleanCacheExceptFor(std::vector<QUuid> guids) override
-    {
-        _calls.push_back(QStringLiteral("cache.keep ") + QString::number(guids.size()));
-        co_return;
-    }
-
-private:
-    Calls& _calls;
-};
-
-class RecordingLogs final : public Engine::Services::ExceptionLog::IExceptionLogService
-{
-public:
-    explicit RecordingLogs(Calls& calls) : _calls(calls) {}
-    QCoro::Task<> CleanLogsFromDatabase() override
-    {
-        _calls.push_back(QStringLiteral("logs.clean"));
-        co_return;
-    }
-    std::shared_ptr<Engine::Models::Database::User::UserLog> CreateLogEntry(const Lumivast::Common::Debugging::Log::LogEntry&) override
-    {
-        throw std::logic_error("unused");
-    }
-
-private:
-    Calls& _calls;
-};
+using namespace Engine::Services::Synchronization::Testing;
 
 // A record type of the run without workers, which records that the entity step built it.
 class RecordingEntities final : public Engine::Implementations::TaskFunction::IEntitySynchronisationBuilder
@@ -162,10 +78,12 @@ protected:
 
     Ostrel_ServiceApp::Core::Tests::SignedInUserDatabase Database;
     Calls Recorded;
-    std::shared_ptr<RecordingBlobs> BlobService = std::make_shared<RecordingBlobs>(Recorded);
-    std::shared_ptr<RecordingUploads> Uploads = std::make_shared<RecordingUploads>(Recorded);
+    const FaultSwitches NoFaults;
+    // Stands for the application's blob service: the blob step must reach this very instance.
+    std::shared_ptr<RecordingBlobs> BlobService = std::make_shared<RecordingBlobs>(Recorded, NoFaults);
+    std::shared_ptr<RecordingUploads> Uploads = std::make_shared<RecordingUploads>(Recorded, NoFaults);
     std::shared_ptr<RecordingCache> Cache = std::make_shared<RecordingCache>(Recorded);
-    std::shared_ptr<RecordingLogs> Logs = std::make_shared<RecordingLogs>(Recorded);
+    std::shared_ptr<RecordingLogs> Logs = std::make_shared<RecordingLogs>(Recorded, NoFaults);
     // Kept by the builder and never asked for a client.
     std::shared_ptr<Ostrel_ServiceApp::Core::Shared::Configuration::QAConfig> Configuration =
         std::make_shared<Ostrel_ServiceApp::Core::Shared::Configuration::QAConfig>();
@@ -195,8 +113,9 @@ TEST_F(OstrelChainBuilderTest, TheRunHasTheEnginesFourStepsInOrderWithTheApplica
         const auto failures = Run(concurrency, {std::make_shared<RecordingEntities>(Recorded)});
         const Calls expected = {QStringLiteral("uploads.prepare"), QStringLiteral("entities"),
                                 QStringLiteral("blobs.sync ") + QString::number(concurrency),
-                                QStringLiteral("blobs.list"), QStringLiteral("cache.keep 3"),
-                                QStringLiteral("uploads.delete"), QStringLiteral("logs.clean")};
+                                QStringLiteral("blobs.list"), QStringLiteral("cache.keep 2"),
+                                QStringLiteral("uploads.delete ") + BlobService->Uploaded.front().toString(QUuid::WithoutBraces),
+                                QStringLiteral("logs.clean")};
         EXPECT_EQ(Recorded, expected);
         // A clean run: the finaliser stamped the repair and the time of success.
         EXPECT_TRUE(failures.empty());
