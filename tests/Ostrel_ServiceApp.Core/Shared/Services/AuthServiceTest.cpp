@@ -142,7 +142,9 @@ protected:
             users = UserService;
         if (!api)
             api = std::make_shared<Services::ApiService>(Config, Provider);
+        // Owned by the composition root, which keeps the token chain current through it.
         auto messenger = std::make_shared<Engine::Hosted::HostedAuthenticationMessenger>(DataProvider, users, Aggregator);
+        Messengers.push_back(messenger);
         return std::make_shared<Services::AuthService>(Config, Provider,
                                                        std::make_shared<Engine::Models::Login::LoginIdentificationFactory>(),
                                                        std::move(messenger), std::move(api), std::move(users), Aggregator);
@@ -164,6 +166,7 @@ protected:
         std::make_shared<const Engine::Services::User::ActiveUserTokenProtection>(
             QStringLiteral("Ostrel.Tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     std::shared_ptr<Engine::Hosted::HostedUserService> UserService;
+    std::vector<std::shared_ptr<Engine::Hosted::HostedAuthenticationMessenger>> Messengers;
     std::shared_ptr<Lumivast::Framework::Events::EventAggregator> Aggregator =
         std::make_shared<Lumivast::Framework::Events::EventAggregator>();
     Lumivast::Framework::Events::EventSubscription OnSuccess;
@@ -219,6 +222,17 @@ TEST_F(AuthServiceTest, SignInStoresTheUserWithProtectedTokensOpensItsDatabaseAn
     EXPECT_FALSE(stored.contains(authentication->AccessToken.toUtf8()));
     EXPECT_FALSE(stored.contains(authentication->RefreshToken.toUtf8()));
     EXPECT_FALSE(stored.contains(Password.toUtf8()));
+
+    // Signed in, the shared client signs its requests; a new sign-in still goes without token.
+    (void)WaitFor(Provider->HttpClient()->GetAsync(QStringLiteral("")));
+    ASSERT_TRUE(Server.RequestLog().back().HasHeader(QStringLiteral("Authorization")));
+    Server.ClearRequestLog();
+    ASSERT_TRUE(WaitFor(service->Login(Email, Password)));
+    const auto again = Server.RequestLog();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(again[0].HasHeader(QStringLiteral("Authorization")));
+    EXPECT_FALSE(again[0].HasHeader(QStringLiteral("LV-ClientType")));
+    EXPECT_EQ(Seen.Successes.size(), 2u);
 
     // Signed in until the sign-out.
     const auto [user, signedIn] = WaitFor(service->IsAuthenticated());
