@@ -404,3 +404,23 @@ TEST_F(AuthServiceTest, TheRequestHoldsExactlyEmailAndPasswordAndAnUnreadableUse
         EXPECT_EQ(body, (QJsonObject{{QStringLiteral("email"), Email}, {QStringLiteral("password"), Password}}));
     }
 }
+
+TEST_F(AuthServiceTest, NamesTheMissingServiceOfItsOwn)
+{
+    const auto api = std::make_shared<Services::ApiService>(Config, Provider);
+    const auto messenger = std::make_shared<Engine::Hosted::HostedAuthenticationMessenger>(DataProvider, UserService, Aggregator);
+    const auto missing = [&](int which) {
+        try {
+            Services::AuthService(Config, Provider, std::make_shared<Engine::Models::Login::LoginIdentificationFactory>(),
+                                  messenger, which == 0 ? nullptr : api, which == 1 ? nullptr : UserService,
+                                  which == 2 ? nullptr : Aggregator);
+        } catch (const Lumivast::Common::System::ArgumentNullException& e) {
+            return e.ParamName();
+        }
+        return QString();
+    };
+    EXPECT_EQ(missing(0), QStringLiteral("apiService"));
+    EXPECT_EQ(missing(1), QStringLiteral("userService"));
+    EXPECT_EQ(missing(2), QStringLiteral("eventAggregator"));
+    EXPECT_TRUE(missing(3).isNull());
+}
