@@ -2,6 +2,8 @@
 
 #include "tests/support/QtPrinting.h"
 
+#include "tests/Ostrel_ServiceApp.Core/support/Notifications.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,22 +11,9 @@
 
 #include <functional>
 
+using Ostrel_ServiceApp::Core::Tests::Notifications;
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using Ostrel_ServiceApp::Core::Shared::Enums::PressureType;
-
-namespace {
-
-template <typename Object>
-int Notifications(Object& object, void (Object::*signal)(), const std::function<void()>& change)
-{
-    int count = 0;
-    const QMetaObject::Connection connection = QObject::connect(&object, signal, [&count] { ++count; });
-    change();
-    QObject::disconnect(connection);
-    return count;
-}
-
-} // namespace
 
 TEST(EntryTypeViewModelsTest, ValuesNotifyOnARealChangeAndIdsNever)
 {
