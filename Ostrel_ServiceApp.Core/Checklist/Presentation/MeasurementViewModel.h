@@ -65,13 +65,7 @@ private:
     //! A choice from QML is one of the options (or null); anything else chooses none.
     void SetSelectedDropdownObject(Measurement::HardnessDropdownViewModel* value)
     {
-        DropdownPtr chosen;
-        if (value && _dropdown) {
-            const int index = _dropdown->indexOf(value);
-            if (index >= 0)
-                chosen = (*_dropdown)[index];
-        }
-        SetSelectedDropdown(std::move(chosen));
+        SetSelectedDropdown(_dropdown ? _dropdown->ItemFor(value) : nullptr);
     }
 
     QUuid _checklistResultId;

@@ -36,6 +36,18 @@ public:
     [[nodiscard]] const_iterator end() const noexcept { return _items.cend(); }
     [[nodiscard]] int IndexOf(const Item& item) const { return int(_items.indexOf(item)); }
     [[nodiscard]] bool Contains(const Item& item) const { return _items.contains(item); }
+    //! The held item that is `object` (by identity), or none: how a choice made in QML, which
+    //! hands back a bare object, finds its shared item again.
+    [[nodiscard]] Item ItemFor(const QObject* object) const
+    {
+        if (object) {
+            for (const Item& item : _items) {
+                if (item.get() == object)
+                    return item;
+            }
+        }
+        return {};
+    }
 
     void Add(Item item) { Insert(Count(), std::move(item)); }
 

@@ -7,11 +7,9 @@ LayerViewModel::DropdownPtr LayerViewModel::FindOption(const LayerDropdownViewMo
     if (!option)
         return {};
     for (const DropdownListPtr* list : {&_dropdownTop, &_dropdownLeft, &_dropdownRight}) {
-        if (!*list)
-            continue;
-        for (const DropdownPtr& candidate : **list) {
-            if (candidate.get() == option)
-                return candidate;
+        if (*list) {
+            if (DropdownPtr found = (*list)->ItemFor(option))
+                return found;
         }
     }
     return {};
