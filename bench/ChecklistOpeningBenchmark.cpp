@@ -11,6 +11,9 @@
 #include "tests/Ostrel_ServiceApp.Core/Shared/Services/FakeChecklistImageService.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SeededChecklists.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/ChecklistResultBlob.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/UserRepositories.h"
+
 #include <QCoreApplication>
 #include <QSet>
 
@@ -61,16 +64,50 @@ private:
     std::vector<QByteArray> _statements;
 };
 
-//! The seeded user database, the real services and the provider, for all runs.
+//! The photo service's read of a result's photos as far as the database goes: the statement
+//! that fetches the result's photo links (none here, so no blob row or file follows).
+class LinkReadingImages final : public IChecklistImageService
+{
+public:
+    explicit LinkReadingImages(std::shared_ptr<Lumivast::EntityModel::Synchronization::Services::User::IUserService> users)
+        : _users(std::move(users))
+    {
+    }
+
+    QCoro::Task<std::vector<BlobStream>> GetFileStreamsForChecklistResultId(QUuid checklistResultId) override
+    {
+        QCoro::Task<UserRepositories::RepositoryPtr<ChecklistResultBlob>> opened = UserRepositories::For<ChecklistResultBlob>(*_users);
+        const auto links = co_await std::move(opened);
+        QCoro::Task<std::vector<std::shared_ptr<ChecklistResultBlob>>> fetched =
+            links->Fetch(Lumivast::Common::Linq::Expressions::Col(&ChecklistResultBlob::ChecklistResultId) == checklistResultId);
+        if (!(co_await std::move(fetched)).empty())
+            throw std::logic_error("the benchmark's results have no photos");
+        co_return std::vector<BlobStream>();
+    }
+    QCoro::Task<> AddImageToChecklistResult(QString, QUuid) override { co_return; }
+    QCoro::Task<BlobStream> GetFileStreamForBlobId(QUuid) override { co_return BlobStream(); }
+    QCoro::Task<> RemoveImageFromChecklistResult(BlobPtr) override { co_return; }
+
+private:
+    std::shared_ptr<Lumivast::EntityModel::Synchronization::Services::User::IUserService> _users;
+};
+
+//! The seeded user database, the real services and the provider, for all runs; one provider
+//! whose photo service answers from memory (the provider's own statements) and one whose photo
+//! service reads the photo links of every result from the database, as the application's does.
 struct Bench
 {
     Tests::SeededChecklists Seed;
     std::shared_ptr<Mapping::MapperService> Mapper = std::make_shared<Mapping::MapperService>(Seed.Translations);
-    std::shared_ptr<Tests::FakeChecklistImageService> Images = std::make_shared<Tests::FakeChecklistImageService>();
     std::shared_ptr<ChecklistProvider> Provider = std::make_shared<ChecklistProvider>(
-        Seed.Checklists, Mapper, Images, Seed.Spareparts, Seed.ErosionLabels, Seed.Measurements, Seed.Layers, Seed.Pressures);
+        Seed.Checklists, Mapper, std::make_shared<Tests::FakeChecklistImageService>(), Seed.Spareparts, Seed.ErosionLabels,
+        Seed.Measurements, Seed.Layers, Seed.Pressures);
+    std::shared_ptr<ChecklistProvider> WithPhotoLinks = std::make_shared<ChecklistProvider>(
+        Seed.Checklists, Mapper, std::make_shared<LinkReadingImages>(Seed.Db.Users), Seed.Spareparts, Seed.ErosionLabels,
+        Seed.Measurements, Seed.Layers, Seed.Pressures);
     std::shared_ptr<Dashboard::Presentation::MouldViewModel> Mould;
     std::vector<QByteArray> Sent;
+    std::vector<QByteArray> SentWithPhotoLinks;
     std::vector<QByteArray> Floor;
 
     Bench()
@@ -88,7 +125,7 @@ struct Bench
         std::vector<std::shared_ptr<ChecklistEntry>> entries;
         std::vector<std::shared_ptr<ChecklistResult>> results;
         for (int c = 0; c < Checklists; ++c) {
-            auto checklist = std::make_shared<Checklist>();
+            auto checklist = std::make_shared<Sync::Models::Checklist>();
             checklist->ServiceGroupId = group->Id;
             checklist->NameTranslationId = Seed.Text(QStringLiteral("Checkliste %1").arg(c));
             Seed.Db.Seed(checklist);
@@ -122,6 +159,11 @@ struct Bench
             Lumivast::Testing::WaitFor(Provider->InitChecklistProviderForMould(Mould));
             Sent = trace.Statements();
         }
+        {
+            ExpandedStatements trace(Handle());
+            Lumivast::Testing::WaitFor(WithPhotoLinks->InitChecklistProviderForMould(Mould));
+            SentWithPhotoLinks = trace.Statements();
+        }
         QSet<QByteArray> seen;
         for (const QByteArray& statement : Sent) {
             if (statement.trimmed().toLower().startsWith("select") && !seen.contains(statement)) {
@@ -149,6 +191,18 @@ void ProviderOpening(benchmark::State& state)
             state.SkipWithError("checklists missing");
     }
     state.counters["statements"] = static_cast<double>(bench.Sent.size());
+    state.counters["entries"] = Checklists * EntriesPerChecklist;
+}
+
+void ProviderOpeningWithPhotoLinks(benchmark::State& state)
+{
+    Bench& bench = Data();
+    for (auto _ : state) {
+        Lumivast::Testing::WaitFor(bench.WithPhotoLinks->InitChecklistProviderForMould(bench.Mould));
+        if (bench.WithPhotoLinks->Checklist().size() != Checklists)
+            state.SkipWithError("checklists missing");
+    }
+    state.counters["statements"] = static_cast<double>(bench.SentWithPhotoLinks.size());
     state.counters["entries"] = Checklists * EntriesPerChecklist;
 }
 
@@ -186,6 +240,7 @@ void BarePreparedStatements(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ProviderOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProviderOpeningWithPhotoLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BarePreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
