@@ -22,6 +22,7 @@ class MemorySecretStore : public ISecretStore
 public:
     QHash<QString, QString> Entries;
     QString FailWritesOf;
+    QString FailDeletesOf;
     bool Unavailable = false;
 
     QCoro::Task<> WriteAsync(QString key, QString value) override
@@ -40,7 +41,7 @@ public:
     }
     QCoro::Task<> DeleteAsync(QString key) override
     {
-        if (Unavailable)
+        if (Unavailable || key == FailDeletesOf)
             throw SecretStoreException(QStringLiteral("No keyring"));
         Entries.remove(key);
         co_return;
@@ -96,4 +97,27 @@ TEST(SharedPreferencesStoreTest, AFailingStoreIsLoggedWithoutTheSecretAndKeepsNo
         EXPECT_EQ(entry.Severity, Lumivast::Common::Debugging::Severity::Error);
         EXPECT_FALSE(entry.Message.contains(QStringLiteral("geheim")));
     }
+}
+
+TEST(SharedPreferencesStoreTest, DeletingForgetsBothEntriesEvenWhenOneCannotBeDeleted)
+{
+    const Lumivast::Testing::LogCapture log;
+    const auto secrets = std::make_shared<MemorySecretStore>();
+    SharedPreferencesStore store(secrets);
+    WaitFor(store.DeleteLoginData());
+    EXPECT_TRUE(log.Entries().empty());
+
+    WaitFor(store.SaveLoginData(QStringLiteral("tech@b.de"), QStringLiteral("geheim")));
+    WaitFor(store.DeleteLoginData());
+    EXPECT_TRUE(secrets->Entries.isEmpty());
+    EXPECT_FALSE(WaitFor(store.LoginDataExistsInPreferences()));
+
+    // The e-mail address stays when the store refuses to delete it, but the password goes.
+    WaitFor(store.SaveLoginData(QStringLiteral("tech@b.de"), QStringLiteral("geheim")));
+    secrets->FailDeletesOf = QStringLiteral("username");
+    WaitFor(store.DeleteLoginData());
+    EXPECT_FALSE(secrets->Entries.contains(QStringLiteral("password")));
+    EXPECT_TRUE(log.Contains(QStringLiteral("Could not forget the remembered username: No keyring")));
+    for (const auto& entry : log.Entries())
+        EXPECT_FALSE(entry.Message.contains(QStringLiteral("geheim")));
 }
