@@ -1,54 +1,14 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SharedPreferencesStore.h"
 
-#include "Ostrel_ServiceApp.Core/Shared/Services/ISecretStore.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/SecretStoreException.h"
-
+#include "tests/Ostrel_ServiceApp.Core/support/MemorySecretStore.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
-
-#include <QHash>
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using Lumivast::Testing::WaitFor;
-
-namespace {
-
-// The credential store in memory; `failWritesOf` makes the write of that key fail, `unavailable`
-// every operation.
-class MemorySecretStore : public ISecretStore
-{
-public:
-    QHash<QString, QString> Entries;
-    QString FailWritesOf;
-    QString FailDeletesOf;
-    bool Unavailable = false;
-
-    QCoro::Task<> WriteAsync(QString key, QString value) override
-    {
-        if (Unavailable || key == FailWritesOf)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        Entries.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<std::optional<QString>> ReadAsync(QString key) override
-    {
-        if (Unavailable)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        const auto found = Entries.constFind(key);
-        co_return found == Entries.constEnd() ? std::nullopt : std::optional<QString>(*found);
-    }
-    QCoro::Task<> DeleteAsync(QString key) override
-    {
-        if (Unavailable || key == FailDeletesOf)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        Entries.remove(key);
-        co_return;
-    }
-};
-
-} // namespace
+using Ostrel_ServiceApp::Testing::MemorySecretStore;
 
 TEST(SharedPreferencesStoreTest, NothingSavedReadsAsTwoEmptyTexts)
 {
