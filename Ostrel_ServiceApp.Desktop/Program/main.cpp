@@ -1,34 +1,87 @@
 #include "Lumivast.Common/Debugging/Logger.h"
-#include "Ostrel_ServiceApp.Core/Shared/Navigation/Navigator.h"
+#include "Lumivast.Common/System/Exception.h"
+#include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogFile.h"
+#include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
+#include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
+#include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTimer>
+#include <QSettings>
+
+#include <cstdio>
+#include <memory>
 
 using namespace Ostrel_ServiceApp;
+using Lumivast::Common::Debugging::Logger;
+using Lumivast::EntityModel::Synchronization::Services::ExceptionLog::StructuredLogFile;
 
+namespace {
+
+constexpr const char* LogFileName = "Logs/Ostrel_ServiceApp.jsonl";
+
+void PrintError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+// The desktop head: the window with its page stack, the platform services and the application
+// class, then the event loop. The first page appears once the loop runs (App::Start).
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QGuiApplication::setApplicationName(QStringLiteral("Ostrel_ServiceApp"));
-    QQuickStyle::setStyle(QStringLiteral("Universal"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ostrel Service App"));
 
+    try {
+        Core::Shared::Configuration::ServerUrlOverride::ApplyCommandLine(QGuiApplication::arguments());
+    } catch (const std::exception&) {
+        PrintError(QStringLiteral("Not a usable server address: %1")
+                       .arg(Lumivast::Common::System::ExceptionMessage(std::current_exception())));
+        return 2;
+    }
+
+    const Desktop::Services::LocalFolders folders;
+    try {
+        StructuredLogFile::Install(QDir(folders.Root()).filePath(QLatin1String(LogFileName)));
+    } catch (const std::exception&) {
+        PrintError(Lumivast::Common::System::ExceptionMessage(std::current_exception()));
+    }
+
+    QQuickStyle::setStyle(QStringLiteral("Universal"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (!window)
+    if (!window) {
+        PrintError(QStringLiteral("The main window could not be created."));
         return 1;
+    }
 
-    auto host = std::make_shared<Desktop::Navigation::QmlPageHost>(&engine, window);
-    auto pages = std::make_shared<Core::Shared::Navigation::PageRegistry>();
-    auto navigator = std::make_shared<Core::Shared::Navigation::Navigator>(pages, host);
-    QTimer::singleShot(0, [navigator] { navigator->Navigate(QStringLiteral("LoginPage")); });
+    QSettings settings;
+    auto crashReporter = std::make_shared<Desktop::Services::LocalCrashReporter>(
+        Desktop::Services::CrashReportingOptions::FromSettings(settings));
+    auto pageHost = std::make_shared<Desktop::Navigation::QmlPageHost>(&engine, window);
+    auto platform = std::make_shared<Desktop::DesktopInitializer>(folders, pageHost, crashReporter,
+        [&engine](const QVariantMap& resources) { engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), resources); });
 
-    const int exitCode = QGuiApplication::exec();
-    host->Clear();
+    int exitCode = 0;
+    {
+        Core::App app(platform, {});
+        Logger::Info(QStringLiteral("Started; data folder %1").arg(folders.Root()));
+        app.Start();
+        exitCode = QGuiApplication::exec();
+        // The pages go before their view models, which go with the application class.
+        pageHost->Clear();
+    }
     return exitCode;
 }

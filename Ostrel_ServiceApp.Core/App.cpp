@@ -1,0 +1,204 @@
+#include "Ostrel_ServiceApp.Core/App.h"
+
+#include "Lumivast.Common/Debugging/Log/MultiLogTarget.h"
+#include "Lumivast.Common/Debugging/Logger.h"
+#include "Lumivast.Common/Extensions/TaskExtensions.h"
+#include "Lumivast.Common/SimpleContracts.h"
+#include "Lumivast.EntityModel.Synchronization.Hosted/Services/ClientProvider/EngineClientAdapter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
+#include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ApiService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ErosionLabelService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/LayerService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/MeasurementService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/MouldService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/PressureService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ServiceGroupService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/SharedPreferencesStore.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/SparepartService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/TranslationService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Brushes.h"
+#include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Colors.h"
+
+namespace Ostrel_ServiceApp::Core {
+
+using Lumivast::Common::Debugging::Logger;
+using Lumivast::Common::Debugging::Severity;
+using Lumivast::Common::Extensions::TaskExtensions;
+using Lumivast::Common::SimpleContracts;
+namespace Hosted = Lumivast::EntityModel::Synchronization::Hosted;
+using namespace Shared::Services;
+
+namespace {
+
+PlatformServices Registered(IPlatformInitializer& initializer)
+{
+    PlatformServices platform;
+    initializer.RegisterTypes(platform);
+    SimpleContracts::RequiresNotNull(platform.DatabasePathService, QStringLiteral("DatabasePathService"));
+    SimpleContracts::RequiresNotNull(platform.BlobPathService, QStringLiteral("BlobPathService"));
+    SimpleContracts::RequiresNotNull(platform.OstrelBlobPathService, QStringLiteral("OstrelBlobPathService"));
+    SimpleContracts::RequiresNotNull(platform.PdfPathService, QStringLiteral("PdfPathService"));
+    SimpleContracts::RequiresNotNull(platform.DeviceInfoProvider, QStringLiteral("DeviceInfoProvider"));
+    SimpleContracts::RequiresNotNull(platform.CacheCleaner, QStringLiteral("CacheCleaner"));
+    SimpleContracts::RequiresNotNull(platform.ToastService, QStringLiteral("ToastService"));
+    SimpleContracts::RequiresNotNull(platform.FileService, QStringLiteral("FileService"));
+    SimpleContracts::RequiresNotNull(platform.CrashReporter, QStringLiteral("CrashReporter"));
+    SimpleContracts::RequiresNotNull(platform.SecretStore, QStringLiteral("SecretStore"));
+    SimpleContracts::RequiresNotNull(platform.Connectivity, QStringLiteral("Connectivity"));
+    SimpleContracts::RequiresNotNull(platform.PageHost, QStringLiteral("PageHost"));
+    return platform;
+}
+
+} // namespace
+
+QUrl App::PageUrl(const QString& relativePath)
+{
+    return QUrl(QStringLiteral("qrc:/Ostrel_ServiceApp/Core/") + relativePath);
+}
+
+App::App(std::shared_ptr<IPlatformInitializer> platformInitializer, AppOverrides overrides)
+    : _overrides(std::move(overrides))
+    , _platform(Registered(*SimpleContracts::NotNull(std::move(platformInitializer))))
+    , _eventAggregator(std::make_shared<Lumivast::Framework::Events::EventAggregator>())
+{
+    RegisterTypes();
+}
+
+App::~App() = default;
+
+Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr App::NewConfiguration() const
+{
+    if (_overrides.Configuration)
+        return _overrides.Configuration();
+    return std::make_shared<Shared::Configuration::QAConfig>();
+}
+
+void App::RegisterTypes()
+{
+    // 1. Navigation by page name; the pages follow at 33.-38.
+    _pages = std::make_shared<Shared::Navigation::PageRegistry>();
+    _navigator = std::make_shared<Shared::Navigation::Navigator>(_pages, _platform.PageHost);
+
+    // 2. OstrelHttpClientProvider: registered before the engine's, but the engine's provider is
+    //    the one in force (see the class comment); nothing is made for it.
+
+    // 3.-10. The engine with the application's entity definitions and schema (3., 4.), its own
+    //    configuration (5.) and the application's overrides (7., 8.).
+    Hosted::EngineInputs inputs;
+    inputs.Configuration = NewConfiguration();
+    inputs.AppEntityDefinition = [this](const Hosted::EngineServices& engine) {
+        _appEntityDefinition = std::make_shared<Shared::Services::Sync::AppEntityDefinition>(
+            std::make_shared<Hosted::EngineClientAdapter>(engine.HttpClientProvider()));
+        return _appEntityDefinition;
+    };
+    inputs.AppSchemaManager = [this](const Hosted::EngineServices&) {
+        _appSchemaManager = std::make_shared<Shared::Services::Sync::OstrelAppSchemaManager>(_appEntityDefinition);
+        return _appSchemaManager;
+    };
+    inputs.DatabasePathService = _platform.DatabasePathService;
+    inputs.BlobPathService = _platform.BlobPathService;
+    inputs.CacheCleaner = _platform.CacheCleaner;
+    inputs.DeviceInfoProvider = _platform.DeviceInfoProvider;
+    inputs.EventAggregator = _eventAggregator;
+    Hosted::EngineOverrides engineOverrides;
+    _engine = std::make_unique<Hosted::EngineServices>(std::move(inputs), std::move(engineOverrides));
+
+    // 11. The API service.
+    _apiService = _overrides.ApiService ? _overrides.ApiService()
+                                        : std::make_shared<Shared::Services::ApiService>(NewConfiguration(), _engine->HttpClientProvider());
+
+    // 12. The gate feed, started without waiting.
+    _gateFeed = std::make_shared<SynchronizationGateFeed>(_engine->SynchronizationLock(), _apiService, _platform.Connectivity);
+    if (_overrides.StartGateFeed)
+        TaskExtensions::FireAndForget([this] { return RegisterSynchronizationLock(); }, QStringLiteral("RegisterTypes"));
+
+    // 13.-26. The domain services.
+    const auto& users = _engine->UserService();
+    _mouldService = std::make_shared<Shared::Services::MouldService>(users);
+    _translationService = std::make_shared<Shared::Services::TranslationService>(users);
+    _checklistService = std::make_shared<Shared::Services::ChecklistService>(users, _translationService);
+    _measurementService = std::make_shared<Shared::Services::MeasurementService>(users);
+    _sparepartService = std::make_shared<Shared::Services::SparepartService>(users);
+    _erosionLabelService = std::make_shared<Shared::Services::ErosionLabelService>(users);
+    _layerService = std::make_shared<Shared::Services::LayerService>(users);
+    _pressureService = std::make_shared<Shared::Services::PressureService>(users);
+
+    // 27.-32. The long-lived view models.
+
+    // 33.-38. The pages.
+    RegisterPages();
+
+    // 40., 41.
+    _serviceGroupsService = std::make_shared<Shared::Services::ServiceGroupService>(users, _translationService);
+    _sharedPreferencesStore = std::make_shared<Shared::Services::SharedPreferencesStore>(_platform.SecretStore);
+
+    // 42.-44.
+    RegisterExceptionLogService();
+}
+
+void App::RegisterPages()
+{
+}
+
+QCoro::Task<> App::RegisterSynchronizationLock()
+{
+    auto start = _gateFeed->StartAsync();
+    co_await start;
+}
+
+void App::RegisterExceptionLogService()
+{
+    // The log services themselves are the engine's LogManager and ExceptionLogService.
+    Logger::SetTarget(std::make_shared<Lumivast::Common::Debugging::Log::MultiLogTarget>(
+        std::make_shared<Lumivast::EntityModel::Synchronization::Services::ExceptionLog::StructuredLogTarget>()));
+    Logger::Verbosity = Severity::Trace;
+}
+
+QVariantMap App::ApplicationResources()
+{
+    using Shared::Styles::Colors::Brushes;
+    using Shared::Styles::Colors::Colors;
+    QVariantMap resources;
+    const QStringList keys = Colors::Keys();
+    for (const QString& key : keys)
+        resources.insert(key, *Colors::Find(key));
+    for (const QString& key : keys) {
+        const QString brushKey = key + QStringLiteral("Brush");
+        if (const auto brush = Brushes::Find(brushKey))
+            resources.insert(brushKey, brush->color());
+    }
+    return resources;
+}
+
+void App::InitializeComponent()
+{
+    if (_platform.LoadApplicationResources)
+        _platform.LoadApplicationResources(ApplicationResources());
+}
+
+QCoro::Task<> App::OnInitialized()
+{
+    InitializeComponent();
+    _appEntityDefinition->SetupEntities();
+    auto navigation = _navigator->NavigateAsync(QStringLiteral("LoginPage"));
+    const Shared::Navigation::NavigationResult result = co_await navigation;
+    if (!result.Success)
+        _platform.CrashReporter->CaptureMessage(QStringLiteral("The first page could not be shown: %1").arg(result.Error),
+                                                Severity::Error);
+}
+
+void App::Start()
+{
+    TaskExtensions::FireAndForget([this]() -> QCoro::Task<> {
+        try {
+            auto initialization = OnInitialized();
+            co_await initialization;
+        } catch (...) {
+            _platform.CrashReporter->CaptureException(std::current_exception());
+        }
+    });
+}
+
+} // namespace Ostrel_ServiceApp::Core
