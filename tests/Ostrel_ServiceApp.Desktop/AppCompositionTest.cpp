@@ -34,6 +34,7 @@
 #include "Ostrel_ServiceApp.Desktop/Services/DesktopBlobPathService.h"
 #include "Ostrel_ServiceApp.Desktop/Services/DesktopDatabasePathService.h"
 #include "Ostrel_ServiceApp.Desktop/Services/KeychainSecretStore.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingPageHost.h"
 #include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
@@ -55,28 +56,6 @@ bool Is(const Pointer& pointer)
 {
     return dynamic_cast<const Concrete*>(pointer.get()) != nullptr;
 }
-
-//! Records the pages the navigator shows; a name in `failing` cannot be created.
-class RecordingPageHost final : public Core::Shared::Navigation::IPageHost
-{
-public:
-    void Show(const QString& name, const Core::Shared::Navigation::PageRegistration&, QObject* viewModel) override
-    {
-        if (failing.contains(name))
-            throw std::runtime_error("the page does not load");
-        shown.append(name);
-        viewModels.push_back(viewModel);
-    }
-    void RemoveTop() override
-    {
-        shown.removeLast();
-        viewModels.pop_back();
-    }
-
-    QStringList failing;
-    QStringList shown;
-    std::vector<QObject*> viewModels;
-};
 
 //! The application over the desktop's real platform services in a temporary folder; the gate
 //! feed is not started (no probe leaves the test).
