@@ -7,6 +7,7 @@
 #include "Lumivast.EntityModel.Synchronization.Hosted/Services/Synchronization/SynchronizationStartedEvent.h"
 
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -36,45 +37,10 @@ using Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher;
 using Ostrel_ServiceApp::Core::Sync::Presentation::MessageViewModel;
 using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
 using Ostrel_ServiceApp::Testing::FakeNavigator;
+using Ostrel_ServiceApp::Testing::FakeSynchronizationService;
+using Ostrel_ServiceApp::Testing::RecordingLock;
 
 namespace {
-
-class FakeSynchronizationService : public ISynchronizationService
-{
-public:
-    std::optional<DateTime> LastSuccess;
-    std::exception_ptr DateFailure;
-    std::exception_ptr RequestFailure;
-    std::vector<std::shared_ptr<const SynchronizationSettings>> Requests;
-
-    QCoro::Task<SynchronizationInfoPtr> RequestSync(std::shared_ptr<const SynchronizationSettings> settings) override
-    {
-        Requests.push_back(settings);
-        if (RequestFailure)
-            std::rethrow_exception(RequestFailure);
-        co_return SynchronizationInfoPtr();
-    }
-    QCoro::Task<SynchronizationInfoPtr> RequestBaseSync() override { co_return SynchronizationInfoPtr(); }
-    SynchronizationInfoPtr GetActiveSync() const override { return nullptr; }
-    QCoro::Task<> EnablePeriodicSynchronisation() override { co_return; }
-    void DisablePeriodicSynchronisation() override {}
-    QCoro::Task<std::optional<DateTime>> GetLastSuccessfulSyncDate() override
-    {
-        if (DateFailure)
-            std::rethrow_exception(DateFailure);
-        co_return LastSuccess;
-    }
-};
-
-class RecordingLock : public ISynchronizationLock
-{
-public:
-    std::vector<bool> ViewAllows;
-    std::pair<bool, std::stop_token> Enter() override { return {false, {}}; }
-    void SetViewAllowsSync(bool allowed) override { ViewAllows.push_back(allowed); }
-    void SetAppIsInBackground(bool) override {}
-    void SetInternetAvailable(bool) override {}
-};
 
 bool SpinUntil(const std::function<bool()>& condition)
 {
