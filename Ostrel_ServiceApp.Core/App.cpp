@@ -189,15 +189,17 @@ QCoro::Task<> App::OnInitialized()
                                                 Severity::Error);
 }
 
-void App::Start()
+void App::Start(std::function<void()> finished)
 {
-    TaskExtensions::FireAndForget([this]() -> QCoro::Task<> {
+    TaskExtensions::FireAndForget([this, finished = std::move(finished)]() -> QCoro::Task<> {
         try {
             auto initialization = OnInitialized();
             co_await initialization;
         } catch (...) {
             _platform.CrashReporter->CaptureException(std::current_exception());
         }
+        if (finished)
+            finished();
     });
 }
 

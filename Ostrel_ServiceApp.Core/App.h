@@ -77,8 +77,9 @@ public:
     //! failure of the first two steps ends the task with it; a failed navigation is logged and
     //! reported to the crash reporter, and the task ends normally.
     [[nodiscard]] QCoro::Task<> OnInitialized();
-    //! Starts OnInitialized without waiting; its failure is logged and reported to the crash reporter.
-    void Start();
+    //! Starts OnInitialized without waiting; its failure is logged and reported to the crash
+    //! reporter. `finished` (optional) runs once it has ended, either way.
+    void Start(std::function<void()> finished = {});
 
     //! Subscribes the gate feed and probes once (started by RegisterTypes unless a test said otherwise).
     [[nodiscard]] QCoro::Task<> RegisterSynchronizationLock();

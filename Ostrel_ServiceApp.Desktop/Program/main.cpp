@@ -7,6 +7,7 @@
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -14,6 +15,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,18 @@ void PrintError(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+//! After the first page: saves a picture of the window and ends the application (exit code 0
+//! when the picture was written). For looking at the window from scripts (xvfb-run).
+void SaveScreenshotAndQuit(QQuickWindow* window, const QString& file)
+{
+    QTimer::singleShot(800, window, [window, file] {
+        const bool saved = window->grabWindow().save(file);
+        if (!saved)
+            PrintError(QStringLiteral("The screenshot could not be written to %1.").arg(file));
+        QGuiApplication::exit(saved ? 0 : 1);
+    });
+}
+
 } // namespace
 
 // The desktop head: the window with its page stack, the platform services and the application
@@ -41,6 +55,17 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QGuiApplication::setApplicationName(QStringLiteral("Ostrel_ServiceApp"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ostrel Service App"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The service application for mould technicians."));
+    parser.addHelpOption();
+    const QCommandLineOption serverUrlOption(QStringLiteral("server-url"),
+        QStringLiteral("The master-data server's base address (https, or http to this machine)."), QStringLiteral("url"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG of the window once the first page is shown, then quit."), QStringLiteral("file"));
+    parser.addOption(serverUrlOption);
+    parser.addOption(screenshotOption);
+    parser.process(application);
 
     try {
         Core::Shared::Configuration::ServerUrlOverride::ApplyCommandLine(QGuiApplication::arguments());
@@ -78,7 +103,11 @@ int main(int argc, char** argv)
     {
         Core::App app(platform, {});
         Logger::Info(QStringLiteral("Started; data folder %1").arg(folders.Root()));
-        app.Start();
+        const QString screenshot = parser.value(screenshotOption);
+        app.Start([window, screenshot] {
+            if (!screenshot.isEmpty())
+                SaveScreenshotAndQuit(window, screenshot);
+        });
         exitCode = QGuiApplication::exec();
         // The pages go before their view models, which go with the application class.
         pageHost->Clear();

@@ -37,11 +37,11 @@ AuthService::AuthService(
     std::shared_ptr<IApiService> apiService,
     Lumivast::EntityModel::Synchronization::Services::User::IUserServicePtr userService,
     std::shared_ptr<Lumivast::Framework::Events::EventAggregator> eventAggregator)
-    : HostedLoginService(std::move(httpClientProvider), eventAggregator, std::move(configuration),
+    : HostedLoginService(std::move(httpClientProvider), Required(eventAggregator, "eventAggregator"), std::move(configuration),
                          Required(std::move(userService), "userService"), std::move(loginIdentificationFactory),
                          std::move(hostedAuthenticationMessenger))
     , _apiService(Required(std::move(apiService), "apiService"))
-    , _eventAggregator(Required(std::move(eventAggregator), "eventAggregator"))
+    , _eventAggregator(std::move(eventAggregator))
 {
 }
 
