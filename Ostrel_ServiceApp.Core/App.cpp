@@ -6,8 +6,12 @@
 #include "Lumivast.Common/SimpleContracts.h"
 #include "Lumivast.EntityModel.Synchronization.Hosted/Services/ClientProvider/EngineClientAdapter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
+#include "Lumivast.EntityModel.Synchronization.Hosted/Auth/HostedAuthenticationMessenger.h"
+#include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
+#include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ApiService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/AuthService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ErosionLabelService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/LayerService.h"
@@ -18,6 +22,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SharedPreferencesStore.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/SparepartService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/TranslationService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Brushes.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Colors.h"
 
@@ -116,6 +121,10 @@ void App::RegisterTypes()
 
     // 13.-26. The domain services.
     const auto& users = _engine->UserService();
+    _authService = std::make_shared<Shared::Services::AuthService>(
+        NewConfiguration(), _engine->HttpClientProvider(), _engine->LoginIdentificationFactory(),
+        std::dynamic_pointer_cast<Hosted::HostedAuthenticationMessenger>(_engine->AuthenticationMessenger()),
+        _apiService, users, _eventAggregator);
     _mouldService = std::make_shared<Shared::Services::MouldService>(users);
     _translationService = std::make_shared<Shared::Services::TranslationService>(users);
     _checklistService = std::make_shared<Shared::Services::ChecklistService>(users, _translationService);
@@ -125,7 +134,8 @@ void App::RegisterTypes()
     _layerService = std::make_shared<Shared::Services::LayerService>(users);
     _pressureService = std::make_shared<Shared::Services::PressureService>(users);
 
-    // 27.-32. The long-lived view models.
+    // 27.-32. The long-lived view models, each made when first asked for (GetSyncViewModel).
+    _uiDispatcher = std::make_shared<Shared::Services::UiDispatcher>();
 
     // 33.-38. The pages.
     RegisterPages();
@@ -140,6 +150,29 @@ void App::RegisterTypes()
 
 void App::RegisterPages()
 {
+    using Shared::Navigation::PageKind;
+    _pages->Register(QStringLiteral("LoginPage"), {PageUrl(QStringLiteral("Login/Presentation/LoginPage.qml")), [this] {
+                         return std::make_shared<Login::Presentation::LoginViewModel>(
+                             _navigator, _engine->UserService(), nullptr, _eventAggregator, _authService,
+                             _translationService, _sharedPreferencesStore, _uiDispatcher);
+                     }});
+    _pages->Register(QStringLiteral("SyncPage"), {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")),
+                                                  [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
+    _pages->Register(QStringLiteral("ErrorPopup"),
+                     {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
+                      [this] { return std::make_shared<Error::Presentation::ErrorPopupViewModel>(_navigator); },
+                      PageKind::Popup});
+}
+
+const std::shared_ptr<Core::Sync::Presentation::SyncViewModel>& App::GetSyncViewModel()
+{
+    // One for the process, made by the first page or box that shows it: making it allows
+    // synchronisation on the gate.
+    if (!_syncViewModel)
+        _syncViewModel = std::make_shared<Core::Sync::Presentation::SyncViewModel>(
+            _navigator, _engine->UserService(), nullptr, _eventAggregator, _engine->SynchronizationService(),
+            _engine->SynchronizationLock(), _uiDispatcher);
+    return _syncViewModel;
 }
 
 QCoro::Task<> App::RegisterSynchronizationLock()

@@ -8,6 +8,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/Navigator.h"
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/PageRegistry.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IApiService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IAuthService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IErosionLabelService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ILayerService.h"
@@ -18,9 +19,11 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISharedPreferencesStore.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISparepartService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ITranslationService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/SynchronizationGateFeed.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -144,6 +147,10 @@ public:
     {
         return _sharedPreferencesStore;
     }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IAuthService>& AuthService() const noexcept { return _authService; }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IUiDispatcher>& UiDispatcher() const noexcept { return _uiDispatcher; }
+    //! The one synchronisation view model, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
 
 private:
     void RegisterTypes();
@@ -169,6 +176,9 @@ private:
     std::shared_ptr<Shared::Services::IPressureService> _pressureService;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
+    std::shared_ptr<Shared::Services::IAuthService> _authService;
+    std::shared_ptr<Shared::Services::IUiDispatcher> _uiDispatcher;
+    std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
 };
 
 } // namespace Ostrel_ServiceApp::Core
