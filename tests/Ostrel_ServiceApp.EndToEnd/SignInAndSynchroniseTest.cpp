@@ -5,6 +5,7 @@
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
 
+#include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
 #include "tools/ReferenceServer/Server.h"
@@ -37,14 +38,7 @@ std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv)
 namespace {
 
 using namespace Ostrel_ServiceApp;
-
-// Turns the event loop until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 30000)
-{
-    for (int waited = 0; !condition() && waited < milliseconds; waited += 20)
-        QTest::qWait(20);
-    return condition();
-}
+using Testing::SpinUntil;
 
 QQuickItem* FindIn(QObject* page, const char* objectName)
 {
@@ -143,17 +137,17 @@ TEST_F(SignInAndSynchroniseTest, TheTechnicianSignsInSynchronisesAndHasTheDemoMo
 {
     app->Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(WaitUntil([&] { return Shows("loginPage"); }));
+    ASSERT_TRUE(SpinUntil([&] { return Shows("loginPage"); }, 30000));
     Shot(*window, QStringLiteral("end-to-end-1-login"));
 
     TypeInto("emailField", QStringLiteral("technician@example.com"));
     TypeInto("passwordField", QStringLiteral("demo-technician"));
     QQuickItem* login = FindIn(CurrentPage(), "loginButton");
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return login->isEnabled(); }, 2000));
+    ASSERT_TRUE(SpinUntil([&] { return login->isEnabled(); }, 2000));
     QTest::mouseClick(window, Qt::LeftButton, {}, CentreOf(login));
 
-    ASSERT_TRUE(WaitUntil([&] { return Shows("syncPage"); })) << "still on " << CurrentPage()->objectName().toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return Shows("syncPage"); }, 30000)) << "still on " << CurrentPage()->objectName().toStdString();
     Shot(*window, QStringLiteral("end-to-end-2-sync-page"));
     const auto& sync = app->GetSyncViewModel();
     EXPECT_TRUE(sync->NavigateFromLogin());
@@ -161,9 +155,11 @@ TEST_F(SignInAndSynchroniseTest, TheTechnicianSignsInSynchronisesAndHasTheDemoMo
     QQuickItem* start = FindIn(CurrentPage(), "startButton");
     ASSERT_NE(start, nullptr);
     // The gate opens once the server's reachability has been probed.
-    ASSERT_TRUE(WaitUntil([&] {
-        if (sync->Errors()->Count() == 0 && !sync->IsSyncRunning())
+    ASSERT_TRUE(SpinUntil([&] {
+        if (sync->Errors()->Count() == 0 && !sync->IsSyncRunning()) {
             QTest::mouseClick(window, Qt::LeftButton, {}, CentreOf(start));
+            QTest::qWait(100);
+        }
         return sync->Errors()->Count() > 0 && !sync->IsSyncRunning();
     }, 60000));
     Shot(*window, QStringLiteral("end-to-end-3-synchronised"));

@@ -3,6 +3,7 @@
 #include "Lumivast.Common/System/DateTime.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/ISynchronizationLock.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/ISynchronizationService.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationInfo.h"
 
 #include <exception>
 #include <memory>
@@ -50,5 +51,18 @@ public:
     void SetAppIsInBackground(bool) override {}
     void SetInternetAvailable(bool) override {}
 };
+
+//! A run in both directions over no record types whose failure collection holds `failures`.
+inline Lumivast::EntityModel::Synchronization::Services::Synchronization::SynchronizationInfoPtr
+MakeRun(const std::vector<std::exception_ptr>& failures)
+{
+    namespace Sync = Lumivast::EntityModel::Synchronization;
+    auto parameter = std::make_shared<Sync::SynchronizationParameter>(Sync::SynchronizationDirection::Both,
+                                                                      Sync::SynchronizationParameter::EntityBuilderList{});
+    for (const auto& failure : failures)
+        parameter->AddException(failure);
+    return std::make_shared<Sync::Services::Synchronization::SynchronizationInfo>(
+        parameter, std::make_shared<const Sync::SynchronizationSettings>(Sync::SynchronizationDirection::Both));
+}
 
 } // namespace Ostrel_ServiceApp::Testing

@@ -22,16 +22,6 @@ using namespace Ostrel_ServiceApp::Testing;
 
 namespace {
 
-std::shared_ptr<SynchronizationInfo> RunWith(const std::vector<std::exception_ptr>& failures)
-{
-    auto parameter = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Both,
-                                                                SynchronizationParameter::EntityBuilderList{});
-    for (const auto& failure : failures)
-        parameter->AddException(failure);
-    return std::make_shared<SynchronizationInfo>(
-        parameter, std::make_shared<const SynchronizationSettings>(SynchronizationDirection::Both));
-}
-
 class SyncPageTest : public PageFixture
 {
 protected:
@@ -76,7 +66,7 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     Settle();
     EXPECT_EQ(service->Requests.size(), 1u);
 
-    const auto run = RunWith({std::make_exception_ptr(Lumivast::Common::System::InvalidOperationException(
+    const auto run = MakeRun({std::make_exception_ptr(Lumivast::Common::System::InvalidOperationException(
                                   QStringLiteral("Upload of Mould failed"),
                                   std::make_exception_ptr(Lumivast::Common::System::InvalidOperationException(
                                       QStringLiteral("[500] (InternalServerError-Internal Server Error): boom"))))),
@@ -100,8 +90,8 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     EXPECT_FALSE(Find("busyIndicator")->isVisible());
     Shot(QStringLiteral("sync-with-errors"));
 
-    ea->Publish<SynchronizationStartedEvent>(RunWith({}));
-    ea->Publish<SynchronizationFinishedEvent>(RunWith({}));
+    ea->Publish<SynchronizationStartedEvent>(MakeRun({}));
+    ea->Publish<SynchronizationFinishedEvent>(MakeRun({}));
     Settle();
     EXPECT_EQ(Lines(), 1);
     Shot(QStringLiteral("sync-successful"));
@@ -119,7 +109,7 @@ TEST_F(SyncPageTest, ALongListScrollsInsideItsHeightAndTheButtonsStayVisible)
     for (int i = 0; i < 30; ++i)
         failures.push_back(std::make_exception_ptr(
             Lumivast::Common::System::InvalidOperationException(QStringLiteral("Failure %1").arg(i))));
-    const auto run = RunWith(failures);
+    const auto run = MakeRun(failures);
     ea->Publish<SynchronizationStartedEvent>(run);
     ea->Publish<SynchronizationFinishedEvent>(run);
     Settle();

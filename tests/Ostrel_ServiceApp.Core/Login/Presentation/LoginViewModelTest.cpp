@@ -15,6 +15,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/MemorySecretStore.h"
+#include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -38,6 +39,7 @@ using Ostrel_ServiceApp::Testing::FakeAuthService;
 using Ostrel_ServiceApp::Testing::FakeNavigator;
 using Ostrel_ServiceApp::Testing::FakeTranslationService;
 using Ostrel_ServiceApp::Testing::MemorySecretStore;
+using Ostrel_ServiceApp::Testing::SpinUntil;
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using User = Lumivast::EntityModel::Synchronization::Models::Database::User::User;
 
@@ -50,15 +52,6 @@ std::exception_ptr ApiFailure(int status, const QString& body = QStringLiteral("
     return std::make_exception_ptr(WaitFor(ApiException::Build(response)));
 }
 
-// Turns the event loop until the condition holds (posted work has run) or a second has passed.
-bool SpinUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return condition();
-}
 
 class LoginViewModelTest : public ::testing::Test
 {
