@@ -161,13 +161,9 @@ void App::RegisterTypes()
     // 26. PdfService with a ChecklistProvider of its own (NewChecklistProvider): not built yet,
     //     it waits for the provider's report source.
 
-    // 27.-32. The long-lived view models.
-    // 27. MouldSelectionViewModel: not built yet.
-    _syncViewModel = std::make_shared<Core::Sync::Presentation::SyncViewModel>(
-        _navigator, users, _mapperService, _eventAggregator, _engine->SynchronizationService(),
-        _engine->SynchronizationLock(), _uiDispatcher);
-    // 29.-32. MouldDetailViewModel, MouldInfoViewModel, ChecklistProgressViewModel,
-    //     ChecklistImageViewModel: not built yet.
+    // 27.-32. The long-lived view models, each made when first asked for: 28. GetSyncViewModel.
+    //     27. MouldSelectionViewModel, 29.-32. MouldDetailViewModel, MouldInfoViewModel,
+    //     ChecklistProgressViewModel, ChecklistImageViewModel: not built yet.
 
     // 33.-38. The pages.
     RegisterPages();
@@ -179,6 +175,15 @@ void App::RegisterTypes()
 
     // 42.-44.
     RegisterExceptionLogService();
+}
+
+const std::shared_ptr<Core::Sync::Presentation::SyncViewModel>& App::GetSyncViewModel()
+{
+    if (!_syncViewModel)
+        _syncViewModel = std::make_shared<Core::Sync::Presentation::SyncViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _engine->SynchronizationService(),
+            _engine->SynchronizationLock(), _uiDispatcher);
+    return _syncViewModel;
 }
 
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
@@ -203,8 +208,8 @@ void App::RegisterPages()
             _navigator, _engine->UserService(), _mapperService, _eventAggregator, _authService, _translationService,
             _sharedPreferencesStore, _uiDispatcher);
     }});
-    _pages->Register(QStringLiteral("SyncPage"),
-                     {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")), [this] { return _syncViewModel; }});
+    _pages->Register(QStringLiteral("SyncPage"), {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")),
+                                                  [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
     // 36. "DashboardPage": not built yet.
     _pages->Register(QStringLiteral("ErrorPopup"),
                      {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),

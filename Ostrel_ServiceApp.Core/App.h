@@ -67,7 +67,8 @@ namespace Ostrel_ServiceApp::Core {
 //!     MeasurementService, SparepartService, ErosionLabelService, LayerService, PressureService,
 //!     PdfService (with a ChecklistProvider of its own). A service is made after those it takes
 //!     (the translation service before the mapper, the result services before the provider).
-//! 27.-32. the six long-lived view models, one instance each (SyncViewModel, ...).
+//! 27.-32. the six long-lived view models, one instance each, made when first asked for
+//!     (GetSyncViewModel, ...).
 //! 33.-38. the pages, keyed by page name: LoginPage and ErrorPopup with a new view model per
 //!     navigation, SyncPage with the one SyncViewModel.
 //! 40. IServiceGroupsService: ServiceGroupService; 41. ISharedPreferencesStore:
@@ -173,10 +174,9 @@ public:
     {
         return _pressureService;
     }
-    [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& SyncViewModel() const noexcept
-    {
-        return _syncViewModel;
-    }
+    //! The one synchronisation view model, made on the first call (a singleton is made when first
+    //! asked for; making it allows synchronisation on the gate).
+    [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;

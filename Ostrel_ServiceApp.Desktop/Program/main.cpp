@@ -3,6 +3,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogFile.h"
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
+#include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
 
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     QQmlApplicationEngine engine;
+    Core::Shared::Localization::TextLookup texts;
+    engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName), &texts);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());

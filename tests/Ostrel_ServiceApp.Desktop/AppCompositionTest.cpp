@@ -168,8 +168,8 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
     ASSERT_EQ(host->viewModels.size(), 4u);
     EXPECT_NE(qobject_cast<Core::Login::Presentation::LoginViewModel*>(host->viewModels[0]), nullptr);
     EXPECT_NE(host->viewModels[0], host->viewModels[2]);
-    EXPECT_EQ(host->viewModels[1], app->SyncViewModel().get());
-    EXPECT_EQ(host->viewModels[3], app->SyncViewModel().get());
+    EXPECT_EQ(host->viewModels[1], app->GetSyncViewModel().get());
+    EXPECT_EQ(host->viewModels[3], app->GetSyncViewModel().get());
 }
 
 TEST_F(AppCompositionTest, TheLogGoesToOneStructuredTargetAtEverySeverity)

@@ -13,7 +13,9 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/User.h"
 
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/MemorySecretStore.h"
+#include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -33,65 +35,15 @@ using Lumivast::Testing::WaitFor;
 using Ostrel_ServiceApp::Core::Login::Presentation::LoginViewModel;
 using Ostrel_ServiceApp::Core::Shared::Events::LoginFailedEvent;
 using Ostrel_ServiceApp::Core::Shared::Events::LoginSuccededEvent;
+using Ostrel_ServiceApp::Testing::FakeAuthService;
 using Ostrel_ServiceApp::Testing::FakeNavigator;
+using Ostrel_ServiceApp::Testing::FakeTranslationService;
 using Ostrel_ServiceApp::Testing::MemorySecretStore;
+using Ostrel_ServiceApp::Testing::SpinUntil;
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using User = Lumivast::EntityModel::Synchronization::Models::Database::User::User;
 
 namespace {
-
-// Publishes the outcome the test chose before its task completes, as the sign-in service does.
-class FakeAuthService : public IAuthService
-{
-public:
-    explicit FakeAuthService(std::shared_ptr<EventAggregator> ea)
-        : _ea(std::move(ea))
-    {
-    }
-    std::vector<std::pair<QString, QString>> Calls;
-    std::exception_ptr Failure;
-    // Completes the task only when released, to look at the running state.
-    std::optional<TaskCompletionSource<>> Hold;
-
-    QCoro::Task<std::pair<ActiveUserPtr, bool>> IsAuthenticated() override { co_return std::pair(nullptr, false); }
-    QCoro::Task<> Logout() override { co_return; }
-    QCoro::Task<Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr>
-    Login(QString email, QString password) override
-    {
-        Calls.emplace_back(email, password);
-        if (Hold) {
-            QCoro::Task<> holding = Hold->Task();
-            co_await holding;
-        }
-        if (Failure)
-            _ea->Publish<LoginFailedEvent>(Ostrel_ServiceApp::Core::Shared::Events::LoginError::From(Failure));
-        else
-            _ea->Publish<LoginSuccededEvent>(std::make_shared<User>());
-        co_return Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr();
-    }
-
-private:
-    std::shared_ptr<EventAggregator> _ea;
-};
-
-class FakeTranslationService : public ITranslationService
-{
-public:
-    QString Language;
-    int Loads = 0;
-    std::exception_ptr LoadFailure;
-
-    QString CurrentLanguage() const override { return Language; }
-    QString GetTranslationForFieldId(const QUuid&) const override { return QStringLiteral(""); }
-    void SetCurrentLanguage(QString language) override { Language = std::move(language); }
-    QCoro::Task<> LoadTranslationsForCurrentLanguage() override
-    {
-        ++Loads;
-        if (LoadFailure)
-            std::rethrow_exception(LoadFailure);
-        co_return;
-    }
-};
 
 std::exception_ptr ApiFailure(int status, const QString& body = QStringLiteral("nope"))
 {
@@ -100,15 +52,6 @@ std::exception_ptr ApiFailure(int status, const QString& body = QStringLiteral("
     return std::make_exception_ptr(WaitFor(ApiException::Build(response)));
 }
 
-// Turns the event loop until the condition holds (posted work has run) or a second has passed.
-bool SpinUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return condition();
-}
 
 class LoginViewModelTest : public ::testing::Test
 {

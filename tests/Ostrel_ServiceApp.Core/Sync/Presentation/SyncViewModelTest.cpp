@@ -7,6 +7,8 @@
 #include "Lumivast.EntityModel.Synchronization.Hosted/Services/Synchronization/SynchronizationStartedEvent.h"
 
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
+#include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -36,68 +38,17 @@ using Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher;
 using Ostrel_ServiceApp::Core::Sync::Presentation::MessageViewModel;
 using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
 using Ostrel_ServiceApp::Testing::FakeNavigator;
+using Ostrel_ServiceApp::Testing::FakeSynchronizationService;
+using Ostrel_ServiceApp::Testing::MakeRun;
+using Ostrel_ServiceApp::Testing::RecordingLock;
+using Ostrel_ServiceApp::Testing::SpinUntil;
 
 namespace {
 
-class FakeSynchronizationService : public ISynchronizationService
-{
-public:
-    std::optional<DateTime> LastSuccess;
-    std::exception_ptr DateFailure;
-    std::exception_ptr RequestFailure;
-    std::vector<std::shared_ptr<const SynchronizationSettings>> Requests;
-
-    QCoro::Task<SynchronizationInfoPtr> RequestSync(std::shared_ptr<const SynchronizationSettings> settings) override
-    {
-        Requests.push_back(settings);
-        if (RequestFailure)
-            std::rethrow_exception(RequestFailure);
-        co_return SynchronizationInfoPtr();
-    }
-    QCoro::Task<SynchronizationInfoPtr> RequestBaseSync() override { co_return SynchronizationInfoPtr(); }
-    SynchronizationInfoPtr GetActiveSync() const override { return nullptr; }
-    QCoro::Task<> EnablePeriodicSynchronisation() override { co_return; }
-    void DisablePeriodicSynchronisation() override {}
-    QCoro::Task<std::optional<DateTime>> GetLastSuccessfulSyncDate() override
-    {
-        if (DateFailure)
-            std::rethrow_exception(DateFailure);
-        co_return LastSuccess;
-    }
-};
-
-class RecordingLock : public ISynchronizationLock
-{
-public:
-    std::vector<bool> ViewAllows;
-    std::pair<bool, std::stop_token> Enter() override { return {false, {}}; }
-    void SetViewAllowsSync(bool allowed) override { ViewAllows.push_back(allowed); }
-    void SetAppIsInBackground(bool) override {}
-    void SetInternetAvailable(bool) override {}
-};
-
-bool SpinUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && !condition(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return condition();
-}
 
 std::exception_ptr Failure(const QString& message, std::exception_ptr inner = nullptr)
 {
     return std::make_exception_ptr(InvalidOperationException(message, std::move(inner)));
-}
-
-SynchronizationInfoPtr RunInfo(const std::vector<std::exception_ptr>& failures)
-{
-    auto parameter = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Both,
-                                                                SynchronizationParameter::EntityBuilderList{});
-    for (const auto& failure : failures)
-        parameter->AddException(failure);
-    return std::make_shared<SynchronizationInfo>(
-        parameter, std::make_shared<const SynchronizationSettings>(SynchronizationDirection::Both));
 }
 
 struct Line
@@ -139,7 +90,7 @@ protected:
     // One whole run as the page sees it: start, finish, and the finish handler done.
     void FinishRun(const std::vector<std::exception_ptr>& failures)
     {
-        const auto info = RunInfo(failures);
+        const auto info = MakeRun(failures);
         PublishFromEngine<SynchronizationStartedEvent>(info);
         ASSERT_TRUE(SpinUntil([&] { return viewModel->IsSyncRunning(); }));
         PublishFromEngine<SynchronizationFinishedEvent>(info);
@@ -232,7 +183,7 @@ TEST_F(SyncViewModelTest, CloseGoesToTheDashboardAfterTheSignInAndBackOtherwiseB
         }
     }
 
-    PublishFromEngine<SynchronizationStartedEvent>(RunInfo({}));
+    PublishFromEngine<SynchronizationStartedEvent>(MakeRun({}));
     ASSERT_TRUE(SpinUntil([&] { return viewModel->IsSyncRunning(); }));
     WaitFor(viewModel->Close());
     EXPECT_EQ(navigator->GoBacks, 1);
@@ -286,7 +237,7 @@ TEST_F(SyncViewModelTest, FailuresOfTheRequestAndOfReadingTheDateAreLoggedAndSho
 
 TEST_F(SyncViewModelTest, EventsForAViewModelThatIsGoneArePassedBy)
 {
-    const auto info = RunInfo({});
+    const auto info = MakeRun({});
     PublishFromEngine<SynchronizationStartedEvent>(info);
     PublishFromEngine<SynchronizationFinishedEvent>(info);
     viewModel.reset();
