@@ -206,12 +206,17 @@ QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetChangedBlobsSince
     const std::optional<Common::System::DateTime> lastSuccess = co_await std::move(read);
     if (!lastSuccess)
         co_return co_await GetBlobs();
-    // The finaliser stores the local time of the run.
-    const Common::System::DateTime since = lastSuccess->ToUniversalTime();
+    const Common::System::DateTime since = ConvertLastSyncInLocalTimeToUtcForEqualComparing(*lastSuccess);
     const auto connection = co_await detail::UserDatabase::Connection(*_userService);
     const auto repository = connection->SyncStateEntityManager()->RepositoryFor<BlobRecord>();
     const auto query = repository->Query()->Where(Col(&BlobRecord::UpdatedAt) > since);
     co_return co_await query->Fetch();
+}
+
+Common::System::DateTime BlobService::ConvertLastSyncInLocalTimeToUtcForEqualComparing(Common::System::DateTime lastSync)
+{
+    // Read back from the database the value has lost its kind; the finaliser stored local time.
+    return Common::System::DateTime::SpecifyKind(lastSync, Common::System::DateTimeKind::Local).ToUniversalTime();
 }
 
 QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobUploadEntityBlobs()
