@@ -7,6 +7,10 @@
 #include "Lumivast.EntityModel.Synchronization.Hosted/Services/ClientProvider/EngineClientAdapter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
 #include "Lumivast.EntityModel.Synchronization.Hosted/Auth/HostedAuthenticationMessenger.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
 #include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
 #include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
@@ -147,7 +151,8 @@ void App::RegisterTypes()
     _translationService = std::make_shared<Shared::Services::TranslationService>(users);
     _mapperService = std::make_shared<Shared::Services::Mapping::MapperService>(_translationService);
     _mouldService = std::make_shared<Shared::Services::MouldService>(users);
-    // 17. MouldUseCases: not built yet.
+    _mouldUseCases = std::make_shared<Dashboard::Presentation::UseCases::MouldUseCases>(
+        _mouldService, _mapperService, _eventAggregator, _platform.ToastService);
     _checklistService = std::make_shared<Shared::Services::ChecklistService>(users, _translationService);
     _checklistImageService = std::make_shared<Shared::Services::ChecklistImageService>(
         users, _engine->BlobService(), _ostrelBlobService, _platform.BlobPathService, _platform.OstrelBlobPathService,
@@ -161,9 +166,10 @@ void App::RegisterTypes()
     // 26. PdfService with a ChecklistProvider of its own (NewChecklistProvider): not built yet,
     //     it waits for the provider's report source.
 
-    // 27.-32. The long-lived view models, each made when first asked for: 28. GetSyncViewModel.
-    //     27. MouldSelectionViewModel, 29.-32. MouldDetailViewModel, MouldInfoViewModel,
-    //     ChecklistProgressViewModel, ChecklistImageViewModel: not built yet.
+    // 27.-32. The long-lived view models, each made when first asked for: 27.
+    //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel.
+    //     30.-32. MouldInfoViewModel, ChecklistProgressViewModel, ChecklistImageViewModel: not
+    //     built yet.
 
     // 33.-38. The pages.
     RegisterPages();
@@ -184,6 +190,25 @@ const std::shared_ptr<Core::Sync::Presentation::SyncViewModel>& App::GetSyncView
             _navigator, _engine->UserService(), _mapperService, _eventAggregator, _engine->SynchronizationService(),
             _engine->SynchronizationLock(), _uiDispatcher);
     return _syncViewModel;
+}
+
+const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& App::GetMouldSelectionViewModel()
+{
+    // The service-group service is made after the view models (40.); it exists once
+    // RegisterTypes has ended, which is before anybody asks for the mould list.
+    if (!_mouldSelectionViewModel)
+        _mouldSelectionViewModel = std::make_shared<Dashboard::Presentation::MouldSelectionViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _mouldUseCases, _translationService,
+            _serviceGroupsService, _sparepartService, _uiDispatcher, _platform.ToastService, _platform.CrashReporter);
+    return _mouldSelectionViewModel;
+}
+
+const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& App::GetMouldDetailViewModel()
+{
+    if (!_mouldDetailViewModel)
+        _mouldDetailViewModel = std::make_shared<Dashboard::Presentation::MouldDetailViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator);
+    return _mouldDetailViewModel;
 }
 
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
@@ -210,7 +235,13 @@ void App::RegisterPages()
     }});
     _pages->Register(QStringLiteral("SyncPage"), {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")),
                                                   [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
-    // 36. "DashboardPage": not built yet.
+    _pages->Register(QStringLiteral("DashboardPage"),
+                     {PageUrl(QStringLiteral("Dashboard/Presentation/DashboardPage.qml")), [this] {
+                          return std::make_shared<Core::Dashboard::Presentation::DashboardViewModel>(
+                              _navigator, _engine->UserService(), _mapperService, _eventAggregator,
+                              _engine->LoginService(), GetMouldSelectionViewModel(), GetMouldDetailViewModel(),
+                              GetSyncViewModel());
+                      }});
     _pages->Register(QStringLiteral("ErrorPopup"),
                      {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
                       [this] { return std::make_shared<Core::Error::Presentation::ErrorPopupViewModel>(_navigator); },

@@ -36,6 +36,13 @@
 namespace Ostrel_ServiceApp::Core::Sync::Presentation {
 class SyncViewModel;
 }
+namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
+class MouldDetailViewModel;
+class MouldSelectionViewModel;
+}
+namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
+class IMouldUseCases;
+}
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
 class OstrelBlobService;
@@ -68,9 +75,9 @@ namespace Ostrel_ServiceApp::Core {
 //!     PdfService (with a ChecklistProvider of its own). A service is made after those it takes
 //!     (the translation service before the mapper, the result services before the provider).
 //! 27.-32. the six long-lived view models, one instance each, made when first asked for
-//!     (GetSyncViewModel, ...).
-//! 33.-38. the pages, keyed by page name: LoginPage and ErrorPopup with a new view model per
-//!     navigation, SyncPage with the one SyncViewModel.
+//!     (GetSyncViewModel, GetMouldSelectionViewModel, GetMouldDetailViewModel, ...).
+//! 33.-38. the pages, keyed by page name: LoginPage, DashboardPage and ErrorPopup with a new
+//!     view model per navigation, SyncPage with the one SyncViewModel.
 //! 40. IServiceGroupsService: ServiceGroupService; 41. ISharedPreferencesStore:
 //!     SharedPreferencesStore over the platform's credential store.
 //! 42.-44. RegisterExceptionLogService: the engine's LogManager and ExceptionLogService, then the
@@ -144,6 +151,10 @@ public:
     {
         return _translationService;
     }
+    [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::UseCases::IMouldUseCases>& MouldUseCases() const noexcept
+    {
+        return _mouldUseCases;
+    }
     [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistService>& ChecklistService() const noexcept
     {
         return _checklistService;
@@ -177,6 +188,10 @@ public:
     //! The one synchronisation view model, made on the first call (a singleton is made when first
     //! asked for; making it allows synchronisation on the gate).
     [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
+    //! The one mould list of the dashboard, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& GetMouldSelectionViewModel();
+    //! The one mould detail pane of the dashboard, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& GetMouldDetailViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -211,6 +226,7 @@ private:
     std::shared_ptr<Shared::Services::Mapping::IMapperService> _mapperService;
     std::shared_ptr<Shared::Services::IMouldService> _mouldService;
     std::shared_ptr<Shared::Services::ITranslationService> _translationService;
+    std::shared_ptr<Dashboard::Presentation::UseCases::IMouldUseCases> _mouldUseCases;
     std::shared_ptr<Shared::Services::IChecklistService> _checklistService;
     std::shared_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
     std::shared_ptr<Shared::Services::IChecklistImageService> _checklistImageService;
@@ -220,6 +236,8 @@ private:
     std::shared_ptr<Shared::Services::ILayerService> _layerService;
     std::shared_ptr<Shared::Services::IPressureService> _pressureService;
     std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
+    std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel> _mouldSelectionViewModel;
+    std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };
