@@ -1,4 +1,6 @@
 #include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
 
 #include "Lumivast.Common/Debugging/Log/MultiLogTarget.h"
 #include "Lumivast.Common/Debugging/Logger.h"
@@ -141,6 +143,7 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_TRUE(Is<ChecklistProvider>(app->ChecklistProvider()));
     EXPECT_TRUE(Is<ChecklistImageService>(app->ChecklistImageService()));
     EXPECT_TRUE(Is<MouldService>(app->MouldService()));
+    EXPECT_TRUE(Is<Core::Dashboard::Presentation::UseCases::MouldUseCases>(app->MouldUseCases()));
     EXPECT_TRUE(Is<TranslationService>(app->TranslationService()));
     EXPECT_TRUE(Is<ChecklistService>(app->ChecklistService()));
     EXPECT_TRUE(Is<MeasurementService>(app->MeasurementService()));
@@ -157,19 +160,31 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
 {
     const auto app = MakeApp();
     EXPECT_EQ(app->Pages()->Names(),
-              (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("ErrorPopup")}));
+              (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("DashboardPage"),
+                           QStringLiteral("ErrorPopup")}));
     auto& navigator = *app->NavigationService();
 
     for (int visit = 0; visit < 2; ++visit) {
         ASSERT_TRUE(navigator.Navigate(QStringLiteral("LoginPage")).Success);
         ASSERT_TRUE(navigator.Navigate(QStringLiteral("SyncPage")).Success);
+        ASSERT_TRUE(navigator.Navigate(QStringLiteral("DashboardPage")).Success);
     }
 
-    ASSERT_EQ(host->viewModels.size(), 4u);
+    ASSERT_EQ(host->viewModels.size(), 6u);
     EXPECT_NE(qobject_cast<Core::Login::Presentation::LoginViewModel*>(host->viewModels[0]), nullptr);
-    EXPECT_NE(host->viewModels[0], host->viewModels[2]);
+    EXPECT_NE(host->viewModels[0], host->viewModels[3]);
     EXPECT_EQ(host->viewModels[1], app->GetSyncViewModel().get());
-    EXPECT_EQ(host->viewModels[3], app->GetSyncViewModel().get());
+    EXPECT_EQ(host->viewModels[4], app->GetSyncViewModel().get());
+    // A new dashboard per visit over the one mould list, detail pane and synchronisation box.
+    const auto* first = qobject_cast<Core::Dashboard::Presentation::DashboardViewModel*>(host->viewModels[2]);
+    const auto* second = qobject_cast<Core::Dashboard::Presentation::DashboardViewModel*>(host->viewModels[5]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->MouldSelection(), app->GetMouldSelectionViewModel().get());
+    EXPECT_EQ(second->MouldSelection(), app->GetMouldSelectionViewModel().get());
+    EXPECT_EQ(second->MouldDetail(), app->GetMouldDetailViewModel().get());
+    EXPECT_EQ(second->Sync(), app->GetSyncViewModel().get());
 }
 
 TEST_F(AppCompositionTest, TheLogGoesToOneStructuredTargetAtEverySeverity)
