@@ -48,7 +48,6 @@ MouldSelectionViewModel::MouldSelectionViewModel(
     , _uiDispatcher(std::move(uiDispatcher))
     , _toastService(std::move(toastService))
     , _crashReporter(std::move(crashReporter))
-    , _filter(CreateSearchFilter(_searchTerm))
     , _filteredMoulds(std::make_shared<MouldList>())
     , _createMouldCommand(new AsyncCommand([this] { return CreateMould(); }, {}, this))
 {
@@ -86,18 +85,24 @@ MouldSelectionViewModel::MouldSelectionViewModel(
 
 MouldSelectionViewModel::~MouldSelectionViewModel() = default;
 
-MouldSelectionViewModel::SearchFilter MouldSelectionViewModel::CreateSearchFilter(const QString& term)
+QString MouldSelectionViewModel::LoweredTerm(const QString& term)
 {
     if (term.trimmed().isEmpty())
-        return [](const MouldViewModel&) { return true; };
+        return QString();
     // QString's case mapping is the same everywhere (the invariant one); the term keeps its
     // blanks, so " 12" finds only texts with a blank before "12".
-    const QString lowered = term.toLower();
+    return term.toLower();
+}
+
+MouldSelectionViewModel::SearchFilter MouldSelectionViewModel::CreateSearchFilter(const QString& term)
+{
+    const QString lowered = LoweredTerm(term);
+    if (lowered.isNull())
+        return [](const MouldViewModel&) { return true; };
     return [lowered](const MouldViewModel& mould) {
-        const auto hit = [&lowered](const QString& text) { return !text.isEmpty() && text.toLower().contains(lowered); };
-        return hit(mould.OstrelId()) || hit(mould.Name()) || hit(mould.Material()) || hit(mould.MaterialChargeNr())
-               || hit(mould.Order()) || hit(mould.OstrelDrawingNr())
-               || hit(mould.ManufacturingDate().ToString(QStringLiteral("dd.MM.yyyy")));
+        MouldSearchText text;
+        text.Refresh(mould);
+        return text.Contains(lowered);
     };
 }
 
@@ -107,7 +112,7 @@ void MouldSelectionViewModel::SetSearchTerm(const QString& value)
         return;
     _searchTerm = value;
     emit SearchTermChanged();
-    _filter = CreateSearchFilter(_searchTerm);
+    _loweredTerm = LoweredTerm(_searchTerm);
     RefreshFilteredMoulds();
 }
 
@@ -146,16 +151,19 @@ void MouldSelectionViewModel::AddToCache(const MouldPtr& mould)
     const auto found = _cacheIndex.constFind(key);
     if (found != _cacheIndex.cend()) {
         _cache[*found] = mould;
+        _searchTexts[*found] = MouldSearchText();
         return;
     }
     _cacheIndex.insert(key, _cache.size());
     _cache.push_back(mould);
+    _searchTexts.emplace_back();
 }
 
 void MouldSelectionViewModel::ReplaceCache(const std::vector<MouldPtr>& moulds)
 {
     _cache.clear();
     _cacheIndex.clear();
+    _searchTexts.clear();
     for (const MouldPtr& mould : moulds) {
         if (mould)
             AddToCache(mould);
@@ -167,9 +175,13 @@ void MouldSelectionViewModel::RefreshFilteredMoulds()
 {
     QList<MouldPtr> passing;
     passing.reserve(qsizetype(_cache.size()));
-    for (const MouldPtr& mould : _cache) {
-        if (_filter(*mould))
-            passing.append(mould);
+    for (std::size_t i = 0; i < _cache.size(); ++i) {
+        if (!_loweredTerm.isNull()) {
+            _searchTexts[i].Refresh(*_cache[i]);
+            if (!_searchTexts[i].Contains(_loweredTerm))
+                continue;
+        }
+        passing.append(_cache[i]);
     }
     _filteredMoulds->Reset(std::move(passing));
 }

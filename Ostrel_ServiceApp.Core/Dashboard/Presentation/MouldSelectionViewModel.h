@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSearchText.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/AsyncCommand.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
@@ -83,8 +84,11 @@ public:
 
     //! The list's filter for a term: every mould for a blank term; otherwise a mould one of whose
     //! texts (mould number, name, material, material charge, order, drawing number, date of
-    //! manufacture as "dd.MM.yyyy"), lower-cased, contains the lower-cased, untrimmed term.
+    //! manufacture as "dd.MM.yyyy"), lower-cased, contains the lower-cased, untrimmed term. The
+    //! list applies the same rule over search texts it keeps per mould.
     [[nodiscard]] static SearchFilter CreateSearchFilter(const QString& term);
+    //! The term as the filter compares it: lower-cased, null for a blank term.
+    [[nodiscard]] static QString LoweredTerm(const QString& term);
 
     //! Reloads the translations and then the moulds; a successful load replaces the cache, a
     //! failed one keeps it. The selection stays. A failure of the translations ends the task.
@@ -128,8 +132,11 @@ private:
     std::shared_ptr<Shared::Services::ICrashReporter> _crashReporter;
 
     QString _searchTerm = QStringLiteral("");
-    SearchFilter _filter;
+    //! The lower-cased term; null for a blank one, which lets every mould pass.
+    QString _loweredTerm;
     std::vector<MouldPtr> _cache;
+    //! The search texts of the cache's moulds, by position; the filter keeps them current.
+    std::vector<MouldSearchText> _searchTexts;
     QHash<QString, std::size_t> _cacheIndex;
     std::shared_ptr<MouldList> _filteredMoulds;
     MouldPtr _selectedMould;

@@ -336,3 +336,20 @@ TEST_F(MouldSelectionViewModelTest, ASelectionMadeWhileTheReloadAfterASaveRunsWi
     EXPECT_EQ(vm->SelectedMould(), other);
     EXPECT_EQ(announced.size(), 1u);
 }
+
+TEST_F(MouldSelectionViewModelTest, TheListSearchesTheMouldsCurrentTextsNotTheOnesItSawBefore)
+{
+    Load({MakeMould(QStringLiteral("K-1"), QStringLiteral("Alt")), MakeMould(QStringLiteral("K-2"), QStringLiteral("Anders"))});
+    vm->SetSearchTerm(QStringLiteral("al"));
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("K-1")});
+
+    const MouldPtr first = vm->FilteredMoulds()[0];
+    first->SetName(QStringLiteral("Neu"));
+    first->SetManufacturingDate(DateTime(2024, 7, 9));
+    vm->SetSearchTerm(QStringLiteral("ne"));
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("K-1")});
+    vm->SetSearchTerm(QStringLiteral("09.07.2024"));
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("K-1")});
+    vm->SetSearchTerm(QStringLiteral("al"));
+    EXPECT_TRUE(Listed().isEmpty());
+}
