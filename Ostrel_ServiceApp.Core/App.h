@@ -27,15 +27,13 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SynchronizationGateFeed.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <memory>
 
-namespace Ostrel_ServiceApp::Core::Sync::Presentation {
-class SyncViewModel;
-}
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
 class OstrelBlobService;
