@@ -10,8 +10,15 @@
 #include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
 #include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/ApiService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/AuthService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistImageService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/OstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelChainBuilder.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ApiService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ErosionLabelService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/LayerService.h"
@@ -22,7 +29,6 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SharedPreferencesStore.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/SparepartService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/TranslationService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Brushes.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Colors.h"
 
@@ -71,7 +77,10 @@ App::App(std::shared_ptr<IPlatformInitializer> platformInitializer, AppOverrides
     RegisterTypes();
 }
 
-App::~App() = default;
+App::~App()
+{
+    _navigator->Clear();
+}
 
 Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr App::NewConfiguration() const
 {
@@ -90,7 +99,7 @@ void App::RegisterTypes()
     //    the one in force (see the class comment); nothing is made for it.
 
     // 3.-10. The engine with the application's entity definitions and schema (3., 4.), its own
-    //    configuration (5.) and the application's overrides (7., 8.).
+    //    configuration (5.), the application's chain builder (7.) and blob service (8.).
     Hosted::EngineInputs inputs;
     inputs.Configuration = NewConfiguration();
     inputs.AppEntityDefinition = [this](const Hosted::EngineServices& engine) {
@@ -108,7 +117,16 @@ void App::RegisterTypes()
     inputs.DeviceInfoProvider = _platform.DeviceInfoProvider;
     inputs.EventAggregator = _eventAggregator;
     Hosted::EngineOverrides engineOverrides;
+    engineOverrides.SyncChainBuilder = [this](const Hosted::EngineServices& engine) {
+        return std::make_shared<Shared::Services::Sync::OstrelChainBuilder>(
+            engine.HttpClientProvider(), engine.BlobUploadIdentityManager(), _platform.CacheCleaner, engine.BlobService(),
+            engine.ExceptionLogService());
+    };
+    engineOverrides.BlobService = [this](const Hosted::EngineServices& engine) { return NewOstrelBlobService(engine); };
     _engine = std::make_unique<Hosted::EngineServices>(std::move(inputs), std::move(engineOverrides));
+
+    // 9. A second, separate OstrelBlobService; 10. the engine's CRC-32 hash stays.
+    _ostrelBlobService = NewOstrelBlobService(*_engine);
 
     // 11. The API service.
     _apiService = _overrides.ApiService ? _overrides.ApiService()
@@ -121,25 +139,36 @@ void App::RegisterTypes()
 
     // 13.-26. The domain services.
     const auto& users = _engine->UserService();
+    _uiDispatcher = std::make_shared<Shared::Services::UiDispatcher>();
     _authService = std::make_shared<Shared::Services::AuthService>(
         NewConfiguration(), _engine->HttpClientProvider(), _engine->LoginIdentificationFactory(),
-        std::dynamic_pointer_cast<Hosted::HostedAuthenticationMessenger>(_engine->AuthenticationMessenger()),
-        _apiService, users, _eventAggregator);
-    _mouldService = std::make_shared<Shared::Services::MouldService>(users);
+        std::dynamic_pointer_cast<Hosted::HostedAuthenticationMessenger>(_engine->AuthenticationMessenger()), _apiService,
+        users, _eventAggregator);
     _translationService = std::make_shared<Shared::Services::TranslationService>(users);
+    _mapperService = std::make_shared<Shared::Services::Mapping::MapperService>(_translationService);
+    _mouldService = std::make_shared<Shared::Services::MouldService>(users);
+    // 17. MouldUseCases: not built yet.
     _checklistService = std::make_shared<Shared::Services::ChecklistService>(users, _translationService);
+    _checklistImageService = std::make_shared<Shared::Services::ChecklistImageService>(
+        users, _engine->BlobService(), _ostrelBlobService, _platform.BlobPathService, _platform.OstrelBlobPathService,
+        _engine->BlobHashFunction(), _platform.CrashReporter);
     _measurementService = std::make_shared<Shared::Services::MeasurementService>(users);
     _sparepartService = std::make_shared<Shared::Services::SparepartService>(users);
     _erosionLabelService = std::make_shared<Shared::Services::ErosionLabelService>(users);
     _layerService = std::make_shared<Shared::Services::LayerService>(users);
     _pressureService = std::make_shared<Shared::Services::PressureService>(users);
+    _checklistProvider = NewChecklistProvider();
+    // 26. PdfService with a ChecklistProvider of its own (NewChecklistProvider): not built yet,
+    //     it waits for the provider's report source.
 
-    // 27.-32. The long-lived view models, each made when first asked for (GetSyncViewModel).
-    _uiDispatcher = std::make_shared<Shared::Services::UiDispatcher>();
+    // 27.-32. The long-lived view models, each made when first asked for: 28. GetSyncViewModel.
+    //     27. MouldSelectionViewModel, 29.-32. MouldDetailViewModel, MouldInfoViewModel,
+    //     ChecklistProgressViewModel, ChecklistImageViewModel: not built yet.
 
     // 33.-38. The pages.
     RegisterPages();
 
+    // 39. The media picker belongs to the pages (a QML file dialog).
     // 40., 41.
     _serviceGroupsService = std::make_shared<Shared::Services::ServiceGroupService>(users, _translationService);
     _sharedPreferencesStore = std::make_shared<Shared::Services::SharedPreferencesStore>(_platform.SecretStore);
@@ -148,31 +177,45 @@ void App::RegisterTypes()
     RegisterExceptionLogService();
 }
 
-void App::RegisterPages()
-{
-    using Shared::Navigation::PageKind;
-    _pages->Register(QStringLiteral("LoginPage"), {PageUrl(QStringLiteral("Login/Presentation/LoginPage.qml")), [this] {
-                         return std::make_shared<Login::Presentation::LoginViewModel>(
-                             _navigator, _engine->UserService(), nullptr, _eventAggregator, _authService,
-                             _translationService, _sharedPreferencesStore, _uiDispatcher);
-                     }});
-    _pages->Register(QStringLiteral("SyncPage"), {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")),
-                                                  [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
-    _pages->Register(QStringLiteral("ErrorPopup"),
-                     {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
-                      [this] { return std::make_shared<Error::Presentation::ErrorPopupViewModel>(_navigator); },
-                      PageKind::Popup});
-}
-
 const std::shared_ptr<Core::Sync::Presentation::SyncViewModel>& App::GetSyncViewModel()
 {
-    // One for the process, made by the first page or box that shows it: making it allows
-    // synchronisation on the gate.
     if (!_syncViewModel)
         _syncViewModel = std::make_shared<Core::Sync::Presentation::SyncViewModel>(
-            _navigator, _engine->UserService(), nullptr, _eventAggregator, _engine->SynchronizationService(),
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _engine->SynchronizationService(),
             _engine->SynchronizationLock(), _uiDispatcher);
     return _syncViewModel;
+}
+
+std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
+{
+    return std::make_shared<Shared::Services::OstrelBlobService>(engine.HttpClientProvider(), engine.UserService(),
+                                                                 NewConfiguration(), _platform.BlobPathService,
+                                                                 engine.BlobUploadIdentityManager(), _platform.CrashReporter);
+}
+
+std::shared_ptr<Shared::Services::ChecklistProvider> App::NewChecklistProvider() const
+{
+    return std::make_shared<Shared::Services::ChecklistProvider>(_checklistService, _mapperService, _checklistImageService,
+                                                                 _sparepartService, _erosionLabelService,
+                                                                 _measurementService, _layerService, _pressureService);
+}
+
+void App::RegisterPages()
+{
+    // 33. "NavigationPage": the window's page stack itself (Main.qml).
+    _pages->Register(QStringLiteral("LoginPage"), {PageUrl(QStringLiteral("Login/Presentation/LoginPage.qml")), [this] {
+        return std::make_shared<Core::Login::Presentation::LoginViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _authService, _translationService,
+            _sharedPreferencesStore, _uiDispatcher);
+    }});
+    _pages->Register(QStringLiteral("SyncPage"), {PageUrl(QStringLiteral("Sync/Presentation/SyncPage.qml")),
+                                                  [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
+    // 36. "DashboardPage": not built yet.
+    _pages->Register(QStringLiteral("ErrorPopup"),
+                     {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
+                      [this] { return std::make_shared<Core::Error::Presentation::ErrorPopupViewModel>(_navigator); },
+                      Shared::Navigation::PageKind::Popup});
+    // 38. "ChecklistImagePage": not built yet.
 }
 
 QCoro::Task<> App::RegisterSynchronizationLock()

@@ -9,6 +9,11 @@
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/PageRegistry.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IApiService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IAuthService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistImageService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IOstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/IMapperService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IErosionLabelService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ILayerService.h"
@@ -19,16 +24,22 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISharedPreferencesStore.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISparepartService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ITranslationService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/SynchronizationGateFeed.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
-#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <memory>
+
+namespace Ostrel_ServiceApp::Core::Sync::Presentation {
+class SyncViewModel;
+}
+namespace Ostrel_ServiceApp::Core::Shared::Services {
+class ChecklistProvider;
+class OstrelBlobService;
+}
 
 namespace Ostrel_ServiceApp::Core {
 
@@ -44,19 +55,22 @@ namespace Ostrel_ServiceApp::Core {
 //!     the engine's HTTP client provider exists, whose one client their entity adapters use.
 //!  5. IAppConfiguration is per consumer: every service that takes one gets a new QAConfig.
 //!  6. the engine's services (EngineServices) with their defaults, except:
-//!  7. ISyncChainBuilder: OstrelChainBuilder; 8. IBlobService: OstrelBlobService
-//!     (overrides of the engine's root, once they exist here);
+//!  7. ISyncChainBuilder: OstrelChainBuilder; 8. IBlobService: OstrelBlobService (both
+//!     overrides of the engine's root, so the engine's run and the screens use them);
 //!  9. IOstrelBlobService: a second, separate OstrelBlobService;
 //! 10. IBlobHashFunction: Crc32BlobHashFunction, the engine's.
 //! 11. IApiService: ApiService over its own configuration and the engine's HTTP client provider.
 //! 12. the gate feed, started without waiting (a failure logged with the member "RegisterTypes").
-//! 13.-26. the domain services, each one instance: AuthService, MapperService, MouldService,
-//!     TranslationService, MouldUseCases, ChecklistService, ChecklistProvider (the screens'
-//!     instance), ChecklistImageService, MeasurementService, SparepartService,
-//!     ErosionLabelService, LayerService, PressureService, PdfService (with a ChecklistProvider
-//!     of its own).
-//! 27.-32. the six long-lived view models, one instance each.
-//! 33.-38. the pages, keyed by page name.
+//! 13.-26. the domain services, each one instance: AuthService (over the engine's messenger and
+//!     login identities), MapperService, MouldService, TranslationService, MouldUseCases,
+//!     ChecklistService, ChecklistProvider (the screens' instance), ChecklistImageService,
+//!     MeasurementService, SparepartService, ErosionLabelService, LayerService, PressureService,
+//!     PdfService (with a ChecklistProvider of its own). A service is made after those it takes
+//!     (the translation service before the mapper, the result services before the provider).
+//! 27.-32. the six long-lived view models, one instance each, made when first asked for
+//!     (GetSyncViewModel, ...).
+//! 33.-38. the pages, keyed by page name: LoginPage and ErrorPopup with a new view model per
+//!     navigation, SyncPage with the one SyncViewModel.
 //! 40. IServiceGroupsService: ServiceGroupService; 41. ISharedPreferencesStore:
 //!     SharedPreferencesStore over the platform's credential store.
 //! 42.-44. RegisterExceptionLogService: the engine's LogManager and ExceptionLogService, then the
@@ -74,6 +88,7 @@ public:
     explicit App(std::shared_ptr<IPlatformInitializer> platformInitializer, AppOverrides overrides = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;
+    //! Releases the shown pages' view models first (they hold the navigator).
     ~App();
 
     //! Loads the application resources, sets up the entities, then navigates to "LoginPage". A
@@ -113,6 +128,17 @@ public:
     [[nodiscard]] Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr NewConfiguration() const;
     [[nodiscard]] const std::shared_ptr<Shared::Services::IApiService>& ApiService() const noexcept { return _apiService; }
     [[nodiscard]] const std::shared_ptr<Shared::Services::SynchronizationGateFeed>& GateFeed() const noexcept { return _gateFeed; }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IUiDispatcher>& UiDispatcher() const noexcept { return _uiDispatcher; }
+    //! The second OstrelBlobService, under its own contract (IBlobService is the engine's BlobService()).
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IOstrelBlobService>& OstrelBlobService() const noexcept
+    {
+        return _ostrelBlobService;
+    }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IAuthService>& AuthService() const noexcept { return _authService; }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::Mapping::IMapperService>& MapperService() const noexcept
+    {
+        return _mapperService;
+    }
     [[nodiscard]] const std::shared_ptr<Shared::Services::IMouldService>& MouldService() const noexcept { return _mouldService; }
     [[nodiscard]] const std::shared_ptr<Shared::Services::ITranslationService>& TranslationService() const noexcept
     {
@@ -121,6 +147,15 @@ public:
     [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistService>& ChecklistService() const noexcept
     {
         return _checklistService;
+    }
+    //! The screens' checklist provider.
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistProvider>& ChecklistProvider() const noexcept
+    {
+        return _checklistProvider;
+    }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistImageService>& ChecklistImageService() const noexcept
+    {
+        return _checklistImageService;
     }
     [[nodiscard]] const std::shared_ptr<Shared::Services::IMeasurementService>& MeasurementService() const noexcept
     {
@@ -139,6 +174,9 @@ public:
     {
         return _pressureService;
     }
+    //! The one synchronisation view model, made on the first call (a singleton is made when first
+    //! asked for; making it allows synchronisation on the gate).
+    [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -147,14 +185,15 @@ public:
     {
         return _sharedPreferencesStore;
     }
-    [[nodiscard]] const std::shared_ptr<Shared::Services::IAuthService>& AuthService() const noexcept { return _authService; }
-    [[nodiscard]] const std::shared_ptr<Shared::Services::IUiDispatcher>& UiDispatcher() const noexcept { return _uiDispatcher; }
-    //! The one synchronisation view model, made on the first call.
-    [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
 
 private:
     void RegisterTypes();
     void RegisterPages();
+    //! The application's blob service over the engine's HTTP provider, users and upload queue.
+    [[nodiscard]] std::shared_ptr<Shared::Services::OstrelBlobService>
+    NewOstrelBlobService(const Lumivast::EntityModel::Synchronization::Hosted::EngineServices& engine) const;
+    //! A new checklist provider over the domain services (the screens' one, and the report's own).
+    [[nodiscard]] std::shared_ptr<Shared::Services::ChecklistProvider> NewChecklistProvider() const;
 
     const AppOverrides _overrides;
     PlatformServices _platform;
@@ -166,19 +205,23 @@ private:
     std::unique_ptr<Lumivast::EntityModel::Synchronization::Hosted::EngineServices> _engine;
     std::shared_ptr<Shared::Services::IApiService> _apiService;
     std::shared_ptr<Shared::Services::SynchronizationGateFeed> _gateFeed;
+    std::shared_ptr<Shared::Services::IUiDispatcher> _uiDispatcher;
+    std::shared_ptr<Shared::Services::IOstrelBlobService> _ostrelBlobService;
+    std::shared_ptr<Shared::Services::IAuthService> _authService;
+    std::shared_ptr<Shared::Services::Mapping::IMapperService> _mapperService;
     std::shared_ptr<Shared::Services::IMouldService> _mouldService;
     std::shared_ptr<Shared::Services::ITranslationService> _translationService;
     std::shared_ptr<Shared::Services::IChecklistService> _checklistService;
+    std::shared_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
+    std::shared_ptr<Shared::Services::IChecklistImageService> _checklistImageService;
     std::shared_ptr<Shared::Services::IMeasurementService> _measurementService;
     std::shared_ptr<Shared::Services::ISparepartService> _sparepartService;
     std::shared_ptr<Shared::Services::IErosionLabelService> _erosionLabelService;
     std::shared_ptr<Shared::Services::ILayerService> _layerService;
     std::shared_ptr<Shared::Services::IPressureService> _pressureService;
+    std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
-    std::shared_ptr<Shared::Services::IAuthService> _authService;
-    std::shared_ptr<Shared::Services::IUiDispatcher> _uiDispatcher;
-    std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
 };
 
 } // namespace Ostrel_ServiceApp::Core

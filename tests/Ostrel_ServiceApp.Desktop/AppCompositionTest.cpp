@@ -9,7 +9,16 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/LogManager.h"
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
+#include "Lumivast.EntityModel.Synchronization/Services/BlobServices/BlobService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ApiService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/AuthService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistImageService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/OstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelChainBuilder.h"
+#include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ErosionLabelService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/LayerService.h"
@@ -25,6 +34,7 @@
 #include "Ostrel_ServiceApp.Desktop/Services/DesktopBlobPathService.h"
 #include "Ostrel_ServiceApp.Desktop/Services/DesktopDatabasePathService.h"
 #include "Ostrel_ServiceApp.Desktop/Services/KeychainSecretStore.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingPageHost.h"
 #include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
@@ -46,28 +56,6 @@ bool Is(const Pointer& pointer)
 {
     return dynamic_cast<const Concrete*>(pointer.get()) != nullptr;
 }
-
-//! Records the pages the navigator shows; a name in `failing` cannot be created.
-class RecordingPageHost final : public Core::Shared::Navigation::IPageHost
-{
-public:
-    void Show(const QString& name, const Core::Shared::Navigation::PageRegistration&, QObject* viewModel) override
-    {
-        if (failing.contains(name))
-            throw std::runtime_error("the page does not load");
-        shown.append(name);
-        viewModels.push_back(viewModel);
-    }
-    void RemoveTop() override
-    {
-        shown.removeLast();
-        viewModels.pop_back();
-    }
-
-    QStringList failing;
-    QStringList shown;
-    std::vector<QObject*> viewModels;
-};
 
 //! The application over the desktop's real platform services in a temporary folder; the gate
 //! feed is not started (no probe leaves the test).
@@ -128,6 +116,13 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_EQ(engine.AppEntityDefinition(), app->AppEntityDefinition());
     EXPECT_EQ(engine.AppSchemaManager(), app->AppSchemaManager());
     EXPECT_TRUE(Is<Sync::Services::BlobServices::Crc32BlobHashFunction>(engine.BlobHashFunction()));
+    // The application's chain builder and blob service replace the engine's; the second blob
+    // service is a separate object, and the media viewer's loader stays the engine's own.
+    EXPECT_TRUE(Is<Core::Shared::Services::Sync::OstrelChainBuilder>(engine.SyncChainBuilder()));
+    EXPECT_TRUE(Is<OstrelBlobService>(engine.BlobService()));
+    EXPECT_TRUE(Is<OstrelBlobService>(app->OstrelBlobService()));
+    EXPECT_NE(dynamic_cast<const void*>(engine.BlobService().get()), dynamic_cast<const void*>(app->OstrelBlobService().get()));
+    EXPECT_FALSE(Is<OstrelBlobService>(engine.BlobLoaderService()));
     EXPECT_TRUE(Is<Sync::Services::ExceptionLog::LogManager>(engine.LogManager()));
     EXPECT_TRUE(Is<Sync::Services::ExceptionLog::ExceptionLogService>(engine.ExceptionLogService()));
     EXPECT_TRUE(Is<ApiService>(app->ApiService()));
@@ -141,6 +136,10 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_NE(first, engine.Inputs().Configuration);
 
     // The domain services, one instance each over the engine's user service.
+    EXPECT_TRUE(Is<AuthService>(app->AuthService()));
+    EXPECT_TRUE(Is<Mapping::MapperService>(app->MapperService()));
+    EXPECT_TRUE(Is<ChecklistProvider>(app->ChecklistProvider()));
+    EXPECT_TRUE(Is<ChecklistImageService>(app->ChecklistImageService()));
     EXPECT_TRUE(Is<MouldService>(app->MouldService()));
     EXPECT_TRUE(Is<TranslationService>(app->TranslationService()));
     EXPECT_TRUE(Is<ChecklistService>(app->ChecklistService()));
@@ -152,6 +151,25 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_TRUE(Is<ServiceGroupService>(app->ServiceGroupsService()));
     EXPECT_TRUE(Is<SharedPreferencesStore>(app->SharedPreferencesStore()));
     EXPECT_EQ(app->GateFeed()->AppliedProbe(), 0u);
+}
+
+TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNew)
+{
+    const auto app = MakeApp();
+    EXPECT_EQ(app->Pages()->Names(),
+              (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("ErrorPopup")}));
+    auto& navigator = *app->NavigationService();
+
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(navigator.Navigate(QStringLiteral("LoginPage")).Success);
+        ASSERT_TRUE(navigator.Navigate(QStringLiteral("SyncPage")).Success);
+    }
+
+    ASSERT_EQ(host->viewModels.size(), 4u);
+    EXPECT_NE(qobject_cast<Core::Login::Presentation::LoginViewModel*>(host->viewModels[0]), nullptr);
+    EXPECT_NE(host->viewModels[0], host->viewModels[2]);
+    EXPECT_EQ(host->viewModels[1], app->GetSyncViewModel().get());
+    EXPECT_EQ(host->viewModels[3], app->GetSyncViewModel().get());
 }
 
 TEST_F(AppCompositionTest, TheLogGoesToOneStructuredTargetAtEverySeverity)
@@ -177,6 +195,7 @@ TEST_F(AppCompositionTest, InitialisationLoadsResourcesSetsUpTheEntitiesAndRepor
     Lumivast::Testing::WaitFor(app->OnInitialized());
 
     EXPECT_EQ(app->AppEntityDefinition()->Entities().size(), 20u);
+    EXPECT_TRUE(app->NavigationService()->CurrentPage().isEmpty());
     EXPECT_EQ(loadedResources.value(QStringLiteral("BaseRed")).value<QColor>(), QColor(0xE3, 0x00, 0x0B));
     EXPECT_TRUE(loadedResources.contains(QStringLiteral("BaseRedBrush")));
     EXPECT_FALSE(loadedResources.contains(QStringLiteral("BaseBlueBrush")));
@@ -185,6 +204,17 @@ TEST_F(AppCompositionTest, InitialisationLoadsResourcesSetsUpTheEntitiesAndRepor
     EXPECT_TRUE(crashReporter->Messages().front().startsWith(QStringLiteral("The first page could not be shown: ")))
         << crashReporter->Messages().front().toStdString();
     EXPECT_EQ(crashReporter->Levels().front(), Lumivast::Common::Debugging::Severity::Error);
+}
+
+TEST_F(AppCompositionTest, InitialisationEndsOnTheLoginPage)
+{
+    const auto app = MakeApp();
+
+    Lumivast::Testing::WaitFor(app->OnInitialized());
+
+    EXPECT_EQ(host->shown, QStringList{QStringLiteral("LoginPage")});
+    EXPECT_TRUE(crashReporter->Messages().isEmpty());
+    EXPECT_TRUE(crashReporter->Exceptions().isEmpty());
 }
 
 } // namespace

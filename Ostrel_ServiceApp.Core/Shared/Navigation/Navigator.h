@@ -34,6 +34,11 @@ public:
     NavigationResult Navigate(const QString& name, const QVariantMap& parameters = {});
     NavigationResult GoBack(const QVariantMap& parameters = {});
 
+    //! Forgets every shown page and releases the view models, without telling the host or the
+    //! view models (at exit, once the host has deleted its pages). View models hold the
+    //! navigator, so this also ends those reference cycles.
+    void Clear() noexcept { _stack.clear(); }
+
     //! The view model of the page on top; null before the first navigation or for a page without one.
     [[nodiscard]] std::shared_ptr<QObject> CurrentViewModel() const;
 

@@ -1,6 +1,13 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModelBase.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+
 namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
+
+ObjectListModelBase::ObjectListModelBase(QObject* parent) : QAbstractListModel(parent)
+{
+    KeepCppOwnership(this);
+}
 
 int ObjectListModelBase::rowCount(const QModelIndex& parent) const
 {

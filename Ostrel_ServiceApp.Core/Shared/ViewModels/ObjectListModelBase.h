@@ -21,7 +21,7 @@ public:
         ModelDataRole = Qt::UserRole + 1,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ObjectListModelBase(QObject* parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = ModelDataRole) const override;

@@ -1,5 +1,7 @@
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 
+#include "tests/support/GuiTestApplication.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,9 +17,7 @@ namespace Lumivast::Testing {
 // The page host creates Qt Quick items: this executable runs under a QGuiApplication (offscreen).
 std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return MakeOffscreenGuiApplication(argc, argv);
 }
 } // namespace Lumivast::Testing
 

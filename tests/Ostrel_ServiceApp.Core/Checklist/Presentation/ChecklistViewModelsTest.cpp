@@ -1,27 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistViewModel.h"
 
+#include "tests/Ostrel_ServiceApp.Core/support/Notifications.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using Ostrel_ServiceApp::Core::Tests::Notifications;
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using Ostrel_ServiceApp::Core::Shared::Enums::ChecklistStatus;
 using Ostrel_ServiceApp::Core::Shared::Enums::ChecklistType;
-
-namespace {
-
-//! How often `signal` of `object` fires while `change` runs.
-template <typename Object>
-int Notifications(Object& object, void (Object::*signal)(), const std::function<void()>& change)
-{
-    int count = 0;
-    const QMetaObject::Connection connection = QObject::connect(&object, signal, [&count] { ++count; });
-    change();
-    QObject::disconnect(connection);
-    return count;
-}
-
-} // namespace
 
 TEST(ChecklistViewModelsTest, ANewResultBelongsToItsEntryAndMouldAndIsNotStoredYet)
 {

@@ -2,29 +2,19 @@
 
 #include "tests/support/QtPrinting.h"
 
+#include "tests/Ostrel_ServiceApp.Core/support/Notifications.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
 #include <functional>
 
+using Ostrel_ServiceApp::Core::Tests::Notifications;
 using Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart::SparepartListViewModel;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel;
 using Ostrel_ServiceApp::Core::Shared::Services::ServiceGroupWrapper;
 using Lumivast::Common::System::DateTime;
-
-namespace {
-
-int Notifications(MouldViewModel& mould, void (MouldViewModel::*signal)(), const std::function<void()>& change)
-{
-    int count = 0;
-    const QMetaObject::Connection connection = QObject::connect(&mould, signal, [&count] { ++count; });
-    change();
-    QObject::disconnect(connection);
-    return count;
-}
-
-} // namespace
 
 TEST(MouldViewModelTest, ANewMouldIsEmptyUnsavedAndMadeNow)
 {

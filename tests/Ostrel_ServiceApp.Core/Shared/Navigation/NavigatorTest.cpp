@@ -1,37 +1,17 @@
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/Navigator.h"
 
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ViewModelBase.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingPageHost.h"
 
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace Ostrel_ServiceApp::Core::Shared::Navigation {
 namespace {
 
-//! Records what the navigator asks the window to show; a page named in `failing` cannot be created.
-class RecordingHost final : public IPageHost
-{
-public:
-    void Show(const QString& name, const PageRegistration&, QObject* viewModel) override
-    {
-        if (name == failing)
-            throw std::runtime_error("the page's QML does not load");
-        shown.append(name);
-        viewModels.push_back(viewModel);
-    }
-    void RemoveTop() override
-    {
-        shown.removeLast();
-        viewModels.pop_back();
-    }
-
-    QString failing;
-    QStringList shown;
-    std::vector<QObject*> viewModels;
-};
+using Ostrel_ServiceApp::Testing::RecordingPageHost;
 
 //! Counts its navigation hooks and remembers the last parameters.
 class HookViewModel final : public ViewModels::ViewModelBase
@@ -78,7 +58,7 @@ protected:
     }
 
     std::shared_ptr<PageRegistry> pages = std::make_shared<PageRegistry>();
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
+    std::shared_ptr<RecordingPageHost> host = std::make_shared<RecordingPageHost>();
     Navigator navigator{pages, host};
     std::shared_ptr<HookViewModel> syncViewModel = std::make_shared<HookViewModel>();
     std::weak_ptr<HookViewModel> lastLogin;
@@ -98,7 +78,7 @@ TEST_F(NavigatorTest, NameWithoutPageIsAFailureAndChangesNothing)
 
 TEST_F(NavigatorTest, PageThatCannotBeCreatedIsAFailureWithItsReason)
 {
-    host->failing = QStringLiteral("SyncPage");
+    host->failing << QStringLiteral("SyncPage");
 
     const NavigationResult result = NavigateTo("SyncPage");
 

@@ -1,9 +1,13 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QPointer>
 #include <QStringList>
 
 using Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModel;
@@ -83,4 +87,22 @@ TEST(ObjectListModelTest, ScriptsReachItemsByPositionAndIdentity)
     EXPECT_THROW(list.Insert(3, a), Lumivast::Common::System::ArgumentOutOfRangeException);
     EXPECT_THROW(list.RemoveAt(2), Lumivast::Common::System::ArgumentOutOfRangeException);
     EXPECT_THROW((void)list[-1], Lumivast::Common::System::ArgumentOutOfRangeException);
+}
+
+TEST(ObjectListModelTest, ItemsHandedToScriptsStayOwnedByTheList)
+{
+    ObjectListModel<QObject> list;
+    const auto item = std::make_shared<QObject>();
+    Ostrel_ServiceApp::Core::Shared::ViewModels::KeepCppOwnership(item.get());
+    list.Add(item);
+    const QPointer<QObject> watched(item.get());
+    {
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("list"), engine.newQObject(&list));
+        EXPECT_EQ(engine.evaluate(QStringLiteral("list.at(0) !== null && list.count === 1")).toBool(), true);
+        engine.evaluate(QStringLiteral("var kept = list.at(0); kept = null;"));
+        engine.collectGarbage();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(watched.isNull());
 }
