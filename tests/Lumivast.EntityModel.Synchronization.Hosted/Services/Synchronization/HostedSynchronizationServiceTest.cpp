@@ -155,6 +155,8 @@ TEST_F(HostedSynchronizationServiceTest, AClosedGateStartsNothingAndTwoRequestsS
     EXPECT_EQ(FinishedCount, 1);
     EXPECT_TRUE(first->Finished());
     EXPECT_TRUE(first->Success()) << Failures(first);
+    // The steps' progress reached the run's info.
+    EXPECT_TRUE(first->Progress().has_value());
     EXPECT_EQ(first->Parameter()->SynchronizationDirection(), SynchronizationDirection::Both);
     EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), nullptr);
     EXPECT_EQ(WaitFor(UserDatabase()->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from \"Mould\""))), 1);
