@@ -116,9 +116,13 @@ PageFrame {
                         id: hover
                     }
                     // The inner failure's message, below the line; none without one.
-                    ToolTip.text: line.innerMessage
-                    ToolTip.visible: hover.hovered && line.innerMessage.length > 0
-                    ToolTip.delay: 500
+                    ToolTip {
+                        objectName: "lineToolTip"
+                        y: lineText.height
+                        text: line.innerMessage
+                        delay: 500
+                        visible: hover.hovered && line.innerMessage.length > 0
+                    }
                 }
             }
 

@@ -22,6 +22,20 @@ using namespace Ostrel_ServiceApp::Testing;
 
 namespace {
 
+// The objects of that name held by the items below `root` (delegates are not QObject children
+// of their view).
+QList<QObject*> ObjectsInItems(QQuickItem* root, const QString& objectName)
+{
+    QList<QObject*> found;
+    for (QQuickItem* child : root->childItems()) {
+        for (QObject* object : child->children())
+            if (object->objectName() == objectName)
+                found.append(object);
+        found.append(ObjectsInItems(child, objectName));
+    }
+    return found;
+}
+
 class SyncPageTest : public PageFixture
 {
 protected:
@@ -88,7 +102,23 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     EXPECT_EQ(Lines(), 2);
     EXPECT_TRUE(Find("startButton")->isEnabled());
     EXPECT_FALSE(Find("busyIndicator")->isVisible());
+    // Hovering a line shows its inner failure's message below it; a line without one shows none.
+    const auto tips = ObjectsInItems(Find("messageList"), QStringLiteral("lineToolTip"));
+    ASSERT_EQ(tips.size(), 2);
+    const auto lineOf = [&](QObject* tip) { return qobject_cast<QQuickItem*>(tip->parent()); };
+    QObject* withInner = tips[0]->property("text").toString().isEmpty() ? tips[1] : tips[0];
+    QObject* withoutInner = withInner == tips[0] ? tips[1] : tips[0];
+    EXPECT_EQ(withInner->property("text").toString(), QStringLiteral("[500] (InternalServerError-Internal Server Error): boom"));
+    QTest::mouseMove(&window, CentreOf(lineOf(withInner)));
+    Settle(800);
+    EXPECT_TRUE(withInner->property("visible").toBool());
+    EXPECT_GE(withInner->property("y").toDouble(), lineOf(withInner)->height());
     Shot(QStringLiteral("sync-with-errors"));
+    QTest::mouseMove(&window, CentreOf(lineOf(withoutInner)));
+    Settle(800);
+    EXPECT_FALSE(withoutInner->property("visible").toBool());
+    EXPECT_FALSE(withInner->property("visible").toBool());
+    QTest::mouseMove(&window, QPoint(5, 5));
 
     ea->Publish<SynchronizationStartedEvent>(MakeRun({}));
     ea->Publish<SynchronizationFinishedEvent>(MakeRun({}));
