@@ -95,3 +95,13 @@ TEST_F(SyncViewTest, TheBoxShowsTheDateWhenThereIsOneDisablesItsButtonsWhileRunn
     ASSERT_EQ(navigator->Navigations.size(), 1u);
     EXPECT_EQ(navigator->Navigations[0].Name, QStringLiteral("SyncPage"));
 }
+
+TEST_F(SyncViewTest, ABoxWithoutAViewModelReadsNothingAndOffersNothing)
+{
+    window.resize(1200, 80);
+    Load(QStringLiteral("Sync/Presentation/SyncView.qml"), nullptr);
+    Settle();
+    EXPECT_FALSE(Find("lastSyncDateGroup")->isVisible());
+    EXPECT_FALSE(Find("syncButton")->isEnabled());
+    EXPECT_FALSE(Find("messagesButton")->isEnabled());
+}
