@@ -69,47 +69,23 @@ void SearchKeystroke(benchmark::State& state)
     }
 }
 
-void BareLoop(benchmark::State& state)
+// The seven texts of every mould, the date already as "dd.MM.yyyy"; with `preLowered` each
+// lower-cased once beforehand, so that the loop only searches (the floor of the floor).
+void BareLoop(benchmark::State& state, bool preLowered)
 {
-    // The seven texts of every mould, the date already as "dd.MM.yyyy".
+    const auto prepared = [preLowered](const QString& text) { return preLowered ? text.toLower() : text; };
     std::vector<std::array<QString, 7>> texts;
     for (const auto& mould : Moulds())
-        texts.push_back({mould->OstrelId(), mould->Name(), mould->Material(), mould->MaterialChargeNr(), mould->Order(),
-                         mould->OstrelDrawingNr(), mould->ManufacturingDate().ToString(QStringLiteral("dd.MM.yyyy"))});
+        texts.push_back({prepared(mould->OstrelId()), prepared(mould->Name()), prepared(mould->Material()),
+                         prepared(mould->MaterialChargeNr()), prepared(mould->Order()), prepared(mould->OstrelDrawingNr()),
+                         mould->ManufacturingDate().ToString(QStringLiteral("dd.MM.yyyy"))});
     bool longer = true;
-    int hits = 0;
     for (auto _ : state) {
         const QString term = longer ? LongTerm : ShortTerm;
-        hits = 0;
+        int hits = 0;
         for (const auto& fields : texts) {
             for (const QString& text : fields) {
-                if (text.toLower().contains(term)) {
-                    ++hits;
-                    break;
-                }
-            }
-        }
-        benchmark::DoNotOptimize(hits);
-        longer = !longer;
-    }
-}
-
-// The floor of the floor: the texts lower-cased once beforehand, only the substring search.
-void BareLoopPreLowered(benchmark::State& state)
-{
-    std::vector<std::array<QString, 7>> texts;
-    for (const auto& mould : Moulds())
-        texts.push_back({mould->OstrelId().toLower(), mould->Name().toLower(), mould->Material().toLower(),
-                         mould->MaterialChargeNr().toLower(), mould->Order().toLower(),
-                         mould->OstrelDrawingNr().toLower(), mould->ManufacturingDate().ToString(QStringLiteral("dd.MM.yyyy"))});
-    bool longer = true;
-    int hits = 0;
-    for (auto _ : state) {
-        const QString term = longer ? LongTerm : ShortTerm;
-        hits = 0;
-        for (const auto& fields : texts) {
-            for (const QString& text : fields) {
-                if (text.contains(term)) {
+                if (preLowered ? text.contains(term) : text.toLower().contains(term)) {
                     ++hits;
                     break;
                 }
@@ -123,8 +99,8 @@ void BareLoopPreLowered(benchmark::State& state)
 } // namespace
 
 BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareLoopPreLowered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BareLoop, LowerCasing, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BareLoop, PreLowered, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -232,33 +232,31 @@ QCoro::Task<> MouldSelectionViewModel::AfterSave(MouldPtr saved)
     // The newest load that ends selects the saved mould again.
     if (saved)
         _pendingReselection = saved->OstrelId();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> loading = LoadTranslationsAndGetGetMoulds();
-        co_await std::move(loading);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    self->_pendingReselection.reset();
-    self->ShowReloadFailure(QStringLiteral("after a save"), failure);
+    QCoro::Task<bool> reloading = Reload(QStringLiteral("after a save"));
+    if (!co_await std::move(reloading) && self)
+        self->_pendingReselection.reset();
 }
 
 QCoro::Task<> MouldSelectionViewModel::AfterSynchronization()
+{
+    QCoro::Task<bool> reloading = Reload(QStringLiteral("after a synchronisation"));
+    co_await std::move(reloading);
+}
+
+QCoro::Task<bool> MouldSelectionViewModel::Reload(QString when)
 {
     const QPointer<MouldSelectionViewModel> self(this);
     std::exception_ptr failure;
     try {
         QCoro::Task<> loading = LoadTranslationsAndGetGetMoulds();
         co_await std::move(loading);
-        co_return;
+        co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (self)
-        self->ShowReloadFailure(QStringLiteral("after a synchronisation"), failure);
+        self->ShowReloadFailure(when, failure);
+    co_return false;
 }
 
 void MouldSelectionViewModel::ShowReloadFailure(const QString& when, const std::exception_ptr& failure)

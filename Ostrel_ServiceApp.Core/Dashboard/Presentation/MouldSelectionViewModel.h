@@ -121,6 +121,8 @@ private:
     void ApplyPendingReselection();
     [[nodiscard]] QCoro::Task<> AfterSave(MouldPtr saved);
     [[nodiscard]] QCoro::Task<> AfterSynchronization();
+    //! The reload of the two handlers: a failure is logged and shown, and answers false.
+    [[nodiscard]] QCoro::Task<bool> Reload(QString when);
     void ShowReloadFailure(const QString& when, const std::exception_ptr& failure);
 
     std::shared_ptr<UseCases::IMouldUseCases> _mouldUseCases;

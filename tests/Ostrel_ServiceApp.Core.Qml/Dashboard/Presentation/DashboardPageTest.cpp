@@ -7,6 +7,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
 #include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/QtPrinting.h"
 
@@ -18,24 +19,6 @@ using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
 using namespace Ostrel_ServiceApp::Testing;
 
 namespace {
-
-//! The engine's sign-out is not reached from the page: a login service that does nothing.
-class IdleLoginService : public Lumivast::EntityModel::Synchronization::Services::Login::ILoginService
-{
-public:
-    using AuthenticationPtr = Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr;
-    QCoro::Task<AuthenticationPtr> Login(QString, QString) override { co_return AuthenticationPtr(); }
-    QCoro::Task<AuthenticationPtr> Login(QString, QString, QVariantMap) override { co_return AuthenticationPtr(); }
-    QCoro::Task<AuthenticationPtr> Login(Lumivast::EntityModel::Synchronization::Models::Login::ILoginIdentificationPtr) override
-    {
-        co_return AuthenticationPtr();
-    }
-    QCoro::Task<> Logout() override { co_return; }
-
-protected:
-    std::shared_ptr<Lumivast::Common::Net::Http::JsonHttpClient> LoginClient() const override { return nullptr; }
-    QString LoginPath() const override { return QString(); }
-};
 
 class DashboardPageTest : public PageFixture
 {
@@ -58,7 +41,7 @@ protected:
     std::shared_ptr<SyncViewModel> sync = std::make_shared<SyncViewModel>(
         navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), dispatcher);
     std::unique_ptr<DashboardViewModel> vm = std::make_unique<DashboardViewModel>(
-        navigator, nullptr, nullptr, ea, std::make_shared<IdleLoginService>(), selection, detail, sync);
+        navigator, nullptr, nullptr, ea, std::make_shared<RecordingLoginService>(), selection, detail, sync);
 
     void Open()
     {

@@ -9,6 +9,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
 #include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
@@ -26,43 +27,6 @@ using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
 using namespace Ostrel_ServiceApp::Testing;
 
 namespace {
-
-//! The engine's sign-out as far as the dashboard sees it: whether it ran, and a failure.
-class RecordingLoginService : public Lumivast::EntityModel::Synchronization::Services::Login::ILoginService
-{
-public:
-    int Logouts = 0;
-    std::exception_ptr Failure;
-    std::function<void()> DuringLogout;
-
-    QCoro::Task<Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr> Login(QString, QString) override
-    {
-        co_return Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr();
-    }
-    QCoro::Task<Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr> Login(QString, QString,
-                                                                                                QVariantMap) override
-    {
-        co_return Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr();
-    }
-    QCoro::Task<Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr>
-    Login(Lumivast::EntityModel::Synchronization::Models::Login::ILoginIdentificationPtr) override
-    {
-        co_return Lumivast::EntityModel::Synchronization::Models::Login::AuthenticationPtr();
-    }
-    QCoro::Task<> Logout() override
-    {
-        ++Logouts;
-        if (DuringLogout)
-            DuringLogout();
-        if (Failure)
-            std::rethrow_exception(Failure);
-        co_return;
-    }
-
-protected:
-    std::shared_ptr<Lumivast::Common::Net::Http::JsonHttpClient> LoginClient() const override { return nullptr; }
-    QString LoginPath() const override { return QStringLiteral("/api/auth/login"); }
-};
 
 class DashboardViewModelTest : public ::testing::Test
 {
