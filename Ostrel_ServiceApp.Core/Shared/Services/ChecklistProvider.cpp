@@ -136,11 +136,17 @@ QCoro::Task<> ChecklistProvider::InitChecklistEntries(Opening& opening, Checklis
                      [](const EntryPtr& left, const EntryPtr& right) { return left->Order() < right->Order(); });
     checklist->Entries()->AddRange(EntryList(entries.begin(), entries.end()));
 
-    // Every result of the mould, of all checklists: matched to the entries by entry id.
-    QCoro::Task<std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>> fetchedResults =
-        _checklistService->GetChecklistResultsForMouldId(opening.Mould->Id());
-    const std::vector<std::shared_ptr<Sync::Models::ChecklistResult>> results = co_await std::move(fetchedResults);
-    ThrowIfSuperseded(opening);
+    // Every result of the mould, of all checklists, matched to the entries by entry id. Read once
+    // per opening: the results that the opening creates belong to entries of earlier checklists
+    // and would never match an entry of a later one, so reading them again per checklist changes
+    // nothing but the time an opening takes.
+    if (!opening.MouldResults) {
+        QCoro::Task<std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>> fetchedResults =
+            _checklistService->GetChecklistResultsForMouldId(opening.Mould->Id());
+        opening.MouldResults = co_await std::move(fetchedResults);
+        ThrowIfSuperseded(opening);
+    }
+    const std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>& results = *opening.MouldResults;
 
     const EntryList inOrder = checklist->Entries()->Items();
     for (const EntryPtr& entry : inOrder) {

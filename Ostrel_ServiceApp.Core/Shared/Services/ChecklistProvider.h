@@ -158,6 +158,8 @@ private:
         ChecklistList Checklist;
         //! Whether the opening got as far as replacing the checklists.
         bool ChecklistReplaced = false;
+        //! The stored results of the mould, read by the first checklist that needs them.
+        std::optional<std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>> MouldResults;
     };
     //! Thrown inside an opening that a newer request superseded; caught by the opening itself.
     struct SupersededOpening

@@ -148,7 +148,17 @@ TEST_F(ChecklistProviderTest, OpeningBuildsTheSortedTreeAndCreatesEachMissingRes
     // Opening again writes no result and builds new objects, in the same list object.
     const auto firstChecklist = Provider->Checklist()[0];
     const QUuid manualResult = EntryFor(Seed.Manual->Id)->Result()->Id();
+    Lumivast::Testing::StatementRecorder recorder(Seed.Db.Database()->GetConnection()->Lock()->Handle());
     Open(Seed.MouldRow);
+    // The mould's results are read once, for both checklists.
+    const QString resultTable = u"\""_s + Seed.Db.Database()->GetMapping<ChecklistResult>()->TableName() + u"\""_s;
+    const auto statements = recorder.Statements();
+    EXPECT_EQ(std::count_if(statements.begin(), statements.end(),
+                            [&](const QString& sql) {
+                                return sql.startsWith(u"select"_s, Qt::CaseInsensitive) && sql.contains(resultTable) &&
+                                       sql.contains(u"MouldId"_s);
+                            }),
+              1);
     EXPECT_EQ(results().size(), storedBefore + 3);
     EXPECT_EQ(&Provider->Checklist(), list);
     EXPECT_NE(Provider->Checklist()[0], firstChecklist);
