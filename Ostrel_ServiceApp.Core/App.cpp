@@ -15,6 +15,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/OstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/PdfService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelChainBuilder.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
@@ -158,8 +159,8 @@ void App::RegisterTypes()
     _layerService = std::make_shared<Shared::Services::LayerService>(users);
     _pressureService = std::make_shared<Shared::Services::PressureService>(users);
     _checklistProvider = NewChecklistProvider();
-    // 26. PdfService with a ChecklistProvider of its own (NewChecklistProvider): not built yet,
-    //     it waits for the provider's report source.
+    _pdfChecklistProvider = NewChecklistProvider();
+    _pdfService = std::make_shared<Shared::Services::PdfService>(_pdfChecklistProvider, _platform.CrashReporter);
 
     // 27.-32. The long-lived view models, each made when first asked for: 28. GetSyncViewModel.
     //     27. MouldSelectionViewModel, 29.-32. MouldDetailViewModel, MouldInfoViewModel,

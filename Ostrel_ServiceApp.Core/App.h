@@ -12,6 +12,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistImageService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IOstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IPdfService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/IMapperService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistService.h"
@@ -27,15 +28,13 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SynchronizationGateFeed.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/AppEntityDefinition.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelAppSchemaManager.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
 #include <memory>
 
-namespace Ostrel_ServiceApp::Core::Sync::Presentation {
-class SyncViewModel;
-}
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
 class OstrelBlobService;
@@ -153,6 +152,12 @@ public:
     {
         return _checklistProvider;
     }
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IPdfService>& PdfService() const noexcept { return _pdfService; }
+    //! The report's own checklist provider, inside PdfService.
+    [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistProvider>& PdfChecklistProvider() const noexcept
+    {
+        return _pdfChecklistProvider;
+    }
     [[nodiscard]] const std::shared_ptr<Shared::Services::IChecklistImageService>& ChecklistImageService() const noexcept
     {
         return _checklistImageService;
@@ -214,6 +219,8 @@ private:
     std::shared_ptr<Shared::Services::IChecklistService> _checklistService;
     std::shared_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
     std::shared_ptr<Shared::Services::IChecklistImageService> _checklistImageService;
+    std::shared_ptr<Shared::Services::IChecklistProvider> _pdfChecklistProvider;
+    std::shared_ptr<Shared::Services::IPdfService> _pdfService;
     std::shared_ptr<Shared::Services::IMeasurementService> _measurementService;
     std::shared_ptr<Shared::Services::ISparepartService> _sparepartService;
     std::shared_ptr<Shared::Services::IErosionLabelService> _erosionLabelService;

@@ -2,7 +2,8 @@
 // stored result, through the checklist provider (domain services, entity repositories on the
 // user's connection, mapping into view models), against the floor: the distinct statements that
 // the opening sent, run again as bare prepared statements on the C API, every column of every row
-// read on the calling thread. The counter "statements" is the number the opening sends.
+// read on the calling thread: once each ("Distinct": every row read once) and as often as the
+// opening sent them ("AsSent"). The counter "statements" is the number of statements sent.
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldViewModel.h"
@@ -20,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -108,7 +111,11 @@ struct Bench
     std::shared_ptr<Dashboard::Presentation::MouldViewModel> Mould;
     std::vector<QByteArray> Sent;
     std::vector<QByteArray> SentWithPhotoLinks;
-    std::vector<QByteArray> Floor;
+    //! The distinct reads of the opening: every row once.
+    std::vector<QByteArray> Distinct;
+    //! The reads as the openings sent them, repeats included.
+    std::vector<QByteArray> AsSent;
+    std::vector<QByteArray> AsSentWithPhotoLinks;
 
     Bench()
     {
@@ -166,12 +173,18 @@ struct Bench
         }
         QSet<QByteArray> seen;
         for (const QByteArray& statement : Sent) {
-            if (statement.trimmed().toLower().startsWith("select") && !seen.contains(statement)) {
+            if (!IsRead(statement))
+                continue;
+            AsSent.push_back(statement);
+            if (!seen.contains(statement)) {
                 seen.insert(statement);
-                Floor.push_back(statement);
+                Distinct.push_back(statement);
             }
         }
+        std::copy_if(SentWithPhotoLinks.begin(), SentWithPhotoLinks.end(), std::back_inserter(AsSentWithPhotoLinks), &IsRead);
     }
+
+    static bool IsRead(const QByteArray& statement) { return statement.trimmed().toLower().startsWith("select"); }
 
     sqlite3* Handle() const { return Seed.Db.Database()->GetConnection()->Lock()->Handle(); }
 };
@@ -206,16 +219,17 @@ void ProviderOpeningWithPhotoLinks(benchmark::State& state)
     state.counters["entries"] = Checklists * EntriesPerChecklist;
 }
 
-void BarePreparedStatements(benchmark::State& state)
+void BarePreparedStatements(benchmark::State& state, std::vector<QByteArray> Bench::*reads)
 {
     Bench& bench = Data();
+    const std::vector<QByteArray>& floor = bench.*reads;
     sqlite3* db = bench.Handle();
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = 0;
         const auto lock = bench.Seed.Db.Database()->GetConnection()->Lock();
         std::vector<std::vector<QString>> read;
-        for (const QByteArray& sql : bench.Floor) {
+        for (const QByteArray& sql : floor) {
             sqlite3_stmt* statement = nullptr;
             sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
             const int columns = sqlite3_column_count(statement);
@@ -233,7 +247,7 @@ void BarePreparedStatements(benchmark::State& state)
         rows = read.size();
         benchmark::DoNotOptimize(read);
     }
-    state.counters["statements"] = static_cast<double>(bench.Floor.size());
+    state.counters["statements"] = static_cast<double>(floor.size());
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -241,7 +255,11 @@ void BarePreparedStatements(benchmark::State& state)
 
 BENCHMARK(ProviderOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProviderOpeningWithPhotoLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BarePreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BarePreparedStatements, Distinct, &Bench::Distinct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BarePreparedStatements, AsSent, &Bench::AsSent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BarePreparedStatements, AsSentWithPhotoLinks, &Bench::AsSentWithPhotoLinks)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

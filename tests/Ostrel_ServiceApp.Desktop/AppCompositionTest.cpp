@@ -16,6 +16,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/OstrelBlobService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/PdfService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/OstrelChainBuilder.h"
 #include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
@@ -140,6 +141,10 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_TRUE(Is<Mapping::MapperService>(app->MapperService()));
     EXPECT_TRUE(Is<ChecklistProvider>(app->ChecklistProvider()));
     EXPECT_TRUE(Is<ChecklistImageService>(app->ChecklistImageService()));
+    // The report opens moulds in a checklist provider of its own, never the screens' one.
+    EXPECT_TRUE(Is<PdfService>(app->PdfService()));
+    EXPECT_TRUE(Is<ChecklistProvider>(app->PdfChecklistProvider()));
+    EXPECT_NE(app->PdfChecklistProvider(), app->ChecklistProvider());
     EXPECT_TRUE(Is<MouldService>(app->MouldService()));
     EXPECT_TRUE(Is<TranslationService>(app->TranslationService()));
     EXPECT_TRUE(Is<ChecklistService>(app->ChecklistService()));

@@ -269,15 +269,22 @@ QCoro::Task<MediaViewer::Core::Services::BlobLoader::IBlobLoaderService::Blob> B
     co_return co_await GetBlobForId(std::move(blobId));
 }
 
-QCoro::Task<> BlobService::Save(QUuid id, QString checksum, QString mimetype, std::int64_t size)
+BlobService::BlobPtr BlobService::NewBlobRow(QUuid id, QString checksum, QString mimetype, std::int64_t size)
 {
     auto blob = std::make_shared<BlobRecord>();
     blob->Id = id;
     blob->Checksum = std::move(checksum);
     blob->Mimetype = std::move(mimetype);
     blob->Size = size;
+    blob->Version = 0;
     blob->CreatedAt = Common::System::DateTime::UtcNow();
     blob->UpdatedAt = Common::System::DateTime::UtcNow();
+    return blob;
+}
+
+QCoro::Task<> BlobService::Save(QUuid id, QString checksum, QString mimetype, std::int64_t size)
+{
+    const BlobPtr blob = NewBlobRow(id, std::move(checksum), std::move(mimetype), size);
     const auto connection = co_await detail::UserDatabase::Connection(*_userService);
     const auto repository = connection->SyncStateEntityManager()->RepositoryFor<BlobRecord>();
     std::function<QCoro::Task<>(Database::DbConnection::AsyncConnection)> insert =

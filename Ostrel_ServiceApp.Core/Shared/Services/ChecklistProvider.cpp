@@ -153,28 +153,19 @@ QCoro::Task<> ChecklistProvider::InitChecklistEntries(Opening& opening, Checklis
         ThrowIfSuperseded(opening);
         if (!entry->Result())
             continue;
-        // Each step looks at the entry's type itself.
         QCoro::Task<> photos = InitImagesForChecklistResult(entry->Result());
         co_await std::move(photos);
         ThrowIfSuperseded(opening);
-        QCoro::Task<> erosion = InitErosionLabels(entry);
-        co_await std::move(erosion);
-        ThrowIfSuperseded(opening);
-        QCoro::Task<> spareparts = InitSpareparts(opening, entry);
-        co_await std::move(spareparts);
-        ThrowIfSuperseded(opening);
-        QCoro::Task<> layer = InitLayer(entry);
-        co_await std::move(layer);
-        ThrowIfSuperseded(opening);
-        QCoro::Task<> pressure = InitPressure(entry);
-        co_await std::move(pressure);
-        ThrowIfSuperseded(opening);
-        QCoro::Task<> hardness = InitHardnessDropdowns(entry);
-        co_await std::move(hardness);
-        ThrowIfSuperseded(opening);
-        QCoro::Task<> boardThickness = InitBoardThickness(entry);
-        co_await std::move(boardThickness);
-        ThrowIfSuperseded(opening);
+        // Each step looks at the entry's type itself.
+        using TypeStep = QCoro::Task<> (ChecklistProvider::*)(Opening&, EntryPtr);
+        static constexpr TypeStep typeSteps[] = {&ChecklistProvider::InitErosionLabels, &ChecklistProvider::InitSpareparts,
+                                                 &ChecklistProvider::InitLayer,         &ChecklistProvider::InitPressure,
+                                                 &ChecklistProvider::InitHardnessDropdowns, &ChecklistProvider::InitBoardThickness};
+        for (const TypeStep step : typeSteps) {
+            QCoro::Task<> running = (this->*step)(opening, entry);
+            co_await std::move(running);
+            ThrowIfSuperseded(opening);
+        }
     }
 }
 

@@ -165,7 +165,8 @@ private:
     };
     [[nodiscard]] static EntryList EntriesOfType(const ChecklistList& checklists, Enums::ChecklistType checklistType);
 
-    // Opening a mould, step by step; each step works on the opening under construction.
+    // Opening a mould, step by step; each step works on the opening under construction. The
+    // steps of an entry's type data share one signature, whether they read the opening or not.
     [[nodiscard]] QCoro::Task<> InitServiceGroupId(Opening& opening);
     [[nodiscard]] QCoro::Task<> InitChecklists(Opening& opening);
     [[nodiscard]] QCoro::Task<> InitChecklistEntries(Opening& opening, ChecklistPtr checklist);
@@ -173,14 +174,14 @@ private:
                                                     const std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>& results,
                                                     EntryPtr entry);
     [[nodiscard]] QCoro::Task<> InitChecklistEntryImage(EntryPtr entry);
-    [[nodiscard]] QCoro::Task<> InitErosionLabels(EntryPtr entry);
+    [[nodiscard]] QCoro::Task<> InitErosionLabels(Opening& opening, EntryPtr entry);
     [[nodiscard]] QCoro::Task<> InitSpareparts(Opening& opening, EntryPtr entry);
-    [[nodiscard]] QCoro::Task<> InitLayer(EntryPtr entry);
+    [[nodiscard]] QCoro::Task<> InitLayer(Opening& opening, EntryPtr entry);
     [[nodiscard]] QCoro::Task<> FillLayerDropdownValues(LayerPtr layerViewModel);
     [[nodiscard]] QCoro::Task<> FillLayerValueFromResult(ResultPtr checklistResultViewModel, LayerPtr layerViewModel);
-    [[nodiscard]] QCoro::Task<> InitPressure(EntryPtr entry);
-    [[nodiscard]] QCoro::Task<> InitHardnessDropdowns(EntryPtr entry);
-    [[nodiscard]] QCoro::Task<> InitBoardThickness(EntryPtr entry);
+    [[nodiscard]] QCoro::Task<> InitPressure(Opening& opening, EntryPtr entry);
+    [[nodiscard]] QCoro::Task<> InitHardnessDropdowns(Opening& opening, EntryPtr entry);
+    [[nodiscard]] QCoro::Task<> InitBoardThickness(Opening& opening, EntryPtr entry);
     [[nodiscard]] QCoro::Task<> InitHardnessMeasurements(Opening& opening);
     [[nodiscard]] QCoro::Task<> InitBoardThicknessMeasurements(Opening& opening);
     //! Ends a superseded opening (SupersededOpening) before its next step.

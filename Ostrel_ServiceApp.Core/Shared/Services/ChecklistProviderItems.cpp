@@ -18,7 +18,7 @@ namespace Ostrel_ServiceApp::Core::Shared::Services {
 using namespace ChecklistProviderTypes;
 using Enums::ChecklistType;
 
-QCoro::Task<> ChecklistProvider::InitErosionLabels(EntryPtr entry)
+QCoro::Task<> ChecklistProvider::InitErosionLabels(Opening& /*opening*/, EntryPtr entry)
 {
     const ResultPtr result = entry->Result();
     if (!result || !result->ErosionLabels() || entry->Type() != ChecklistType::Erosion)

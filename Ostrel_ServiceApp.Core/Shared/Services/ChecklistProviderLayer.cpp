@@ -41,7 +41,7 @@ ChecklistProvider::LayerDropdownPtr FindById(const LayerViewModel::DropdownList&
 
 } // namespace
 
-QCoro::Task<> ChecklistProvider::InitLayer(EntryPtr entry)
+QCoro::Task<> ChecklistProvider::InitLayer(Opening& /*opening*/, EntryPtr entry)
 {
     if (!entry || !entry->Result() || entry->Type() != ChecklistType::Layer)
         co_return;
@@ -143,7 +143,7 @@ QCoro::Task<QUuid> ChecklistProvider::CreateOrUpdateLayerResult(const LayerViewM
     return _layerService->CreateOrUpdateLayerResult(_mapperService->Map<Sync::Models::LayerResult>(layerViewModel));
 }
 
-QCoro::Task<> ChecklistProvider::InitPressure(EntryPtr entry)
+QCoro::Task<> ChecklistProvider::InitPressure(Opening& /*opening*/, EntryPtr entry)
 {
     if (!entry || !entry->Result() || entry->Type() != ChecklistType::Pressure)
         co_return;

@@ -36,7 +36,7 @@ ChecklistProvider::MeasurementPtr ChecklistProvider::NewMeasurementViewModel()
     return std::make_shared<MeasurementViewModel>(weak_from_this());
 }
 
-QCoro::Task<> ChecklistProvider::InitHardnessDropdowns(EntryPtr entry)
+QCoro::Task<> ChecklistProvider::InitHardnessDropdowns(Opening& /*opening*/, EntryPtr entry)
 {
     if (!entry || !entry->Result() || entry->Type() != ChecklistType::Hardness)
         co_return;
@@ -89,7 +89,7 @@ QCoro::Task<> ChecklistProvider::UpdateHardnessDropdownId(const MeasurementViewM
                                                        measurementViewModel.SelectedDropdown()->Id());
 }
 
-QCoro::Task<> ChecklistProvider::InitBoardThickness(EntryPtr entry)
+QCoro::Task<> ChecklistProvider::InitBoardThickness(Opening& /*opening*/, EntryPtr entry)
 {
     if (entry && entry->Result() && entry->Type() == ChecklistType::BoardThickness) {
         const MeasurementPtr measurement = NewMeasurementViewModel();

@@ -34,14 +34,7 @@ std::shared_ptr<std::vector<QUuid>> OstrelBlobService::SuccessfullyUploadedBlobI
 
 QCoro::Task<> OstrelBlobService::Save(QUuid id, QString checksum, QString mimetype, std::int64_t size)
 {
-    auto blob = std::make_shared<BlobRecord>();
-    blob->Id = id;
-    blob->Checksum = std::move(checksum);
-    blob->Mimetype = std::move(mimetype);
-    blob->Size = size;
-    blob->CreatedAt = Lumivast::Common::System::DateTime::UtcNow();
-    blob->UpdatedAt = Lumivast::Common::System::DateTime::UtcNow();
-    blob->Version = 0;
+    const BlobPtr blob = NewBlobRow(id, std::move(checksum), std::move(mimetype), size);
     QCoro::Task<UserRepositories::RepositoryPtr<BlobRecord>> opened = UserRepositories::For<BlobRecord>(*UserService());
     const UserRepositories::RepositoryPtr<BlobRecord> repository = co_await std::move(opened);
     QCoro::Task<bool> inserted = repository->Insert(blob);

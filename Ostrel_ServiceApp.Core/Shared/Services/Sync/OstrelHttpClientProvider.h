@@ -27,8 +27,7 @@ public:
     OstrelHttpClientProvider(Lumivast::EntityModel::Synchronization::Services::Configuration::IAppConfigurationPtr appConfiguration,
                              Lumivast::EntityModel::Synchronization::Services::Settings::IAppVersionServicePtr appVersionService);
 
-protected:
-    //! A new configured client. ArgumentException for a base address that is missing, malformed
+    //! A new configured client on every call (HttpClient() keeps the first). ArgumentException for a base address that is missing, malformed
     //! or not https on a host other than a loopback one; NullReferenceException without a
     //! version service.
     [[nodiscard]] Lumivast::Common::Net::Http::HttpClientPtr CreateHttpClient() override;

@@ -138,14 +138,9 @@ TEST_F(HostedSynchronizationServiceTest, AClosedGateStartsNothingAndTwoRequestsS
     EXPECT_TRUE(Server.RequestLog().empty());
 
     Engine->SynchronizationLock()->SetViewAllowsSync(true);
-    SynchronizationInfoPtr first;
-    SynchronizationInfoPtr second;
-    Lumivast::Testing::RunAsync([&]() -> QCoro::Task<> {
-        auto one = Engine->SynchronizationService()->RequestSync(nullptr);
-        auto two = Engine->SynchronizationService()->RequestSync(nullptr);
-        first = co_await std::move(one);
-        second = co_await std::move(two);
-    });
+    auto one = Engine->SynchronizationService()->RequestSync(nullptr);
+    auto two = Engine->SynchronizationService()->RequestSync(nullptr);
+    const auto [first, second] = Lumivast::Testing::WaitForBoth(std::move(one), std::move(two));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), first);
@@ -155,6 +150,8 @@ TEST_F(HostedSynchronizationServiceTest, AClosedGateStartsNothingAndTwoRequestsS
     EXPECT_EQ(FinishedCount, 1);
     EXPECT_TRUE(first->Finished());
     EXPECT_TRUE(first->Success()) << Failures(first);
+    // The steps' progress reached the run's info.
+    EXPECT_TRUE(first->Progress().has_value());
     EXPECT_EQ(first->Parameter()->SynchronizationDirection(), SynchronizationDirection::Both);
     EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), nullptr);
     EXPECT_EQ(WaitFor(UserDatabase()->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from \"Mould\""))), 1);

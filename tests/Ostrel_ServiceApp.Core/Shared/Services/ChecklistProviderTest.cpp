@@ -598,3 +598,29 @@ TEST_F(ChecklistProviderTest, TheTreeIsBuiltAndChangedOnTheGuiThreadOnly)
     EXPECT_NE(Images->ListedOnThread, gui);
     EXPECT_EQ(changedOn, std::vector<QThread*>{gui});
 }
+
+TEST_F(ChecklistProviderTest, AFailurePartWayLeavesWhatWasBuiltSoFar)
+{
+    Open(Seed.MouldWithoutGroup);
+    // The photos of the first entry with a result cannot be listed: the opening stops there.
+    Images->FailListings = true;
+    EXPECT_THROW(Open(Seed.MouldRow), std::runtime_error);
+    EXPECT_EQ(Provider->Mould()->Id(), Seed.MouldRow->Id);
+    EXPECT_EQ(Provider->ServiceGroupId(), std::optional<QUuid>(Seed.Group->Id));
+    ASSERT_EQ(Provider->Checklist().size(), 2);
+    const auto& first = *Provider->Checklist()[0]->Entries();
+    ASSERT_EQ(first.Count(), 6);
+    // The first entry got its (new, saved) result but none of its type data; the later
+    // checklist got no entries.
+    ASSERT_TRUE(first[0]->Result());
+    EXPECT_FALSE(first[0]->Result()->Id().isNull());
+    EXPECT_FALSE(first[1]->Result());
+    EXPECT_EQ(Provider->Checklist()[1]->Entries()->Count(), 0);
+
+    // Saves that fail hand the failure back and leave the view model as it was.
+    Seed.Db.Users->Current.reset();
+    const auto result = first[0]->Result();
+    const QUuid id = result->Id();
+    EXPECT_ANY_THROW(WaitFor(Provider->CreateOrUpdateChecklistResult(*result)));
+    EXPECT_EQ(result->Id(), id);
+}

@@ -68,6 +68,7 @@ TEST_F(OstrelHttpClientProviderTest, TheClientHasTheApplicationsHeadersAndAThree
     ASSERT_TRUE(client);
     EXPECT_EQ(client, provider.HttpClient());
     EXPECT_EQ(provider.JsonHttpClient()->Client(), client);
+    EXPECT_NE(provider.CreateHttpClient(), client);
     EXPECT_EQ(client->Timeout(), Lumivast::Common::System::TimeSpan::FromMinutes(3));
     EXPECT_EQ(client->BaseAddress(), QUrl(Server.BaseUrl()));
 
