@@ -44,6 +44,8 @@ QCoro::Task<PdfReport> PdfService::GeneratePDFsForMould(std::shared_ptr<Dashboar
     try {
         if (!mould)
             throw Lumivast::Common::System::ArgumentNullException(QStringLiteral("mould"));
+        QCoro::Task<Lumivast::Common::Threading::AsyncLock::Releaser> locking = _openingLock.LockAsync();
+        const Lumivast::Common::Threading::AsyncLock::Releaser held = co_await std::move(locking);
         QCoro::Task<> opening = _checklistProvider->InitChecklistProviderForMould(mould);
         co_await std::move(opening);
         // Still on the caller's thread, where the view models live.

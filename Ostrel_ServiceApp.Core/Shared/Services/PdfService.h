@@ -3,6 +3,8 @@
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfReportRenderer.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IPdfService.h"
 
+#include "Lumivast.Common/Threading/AsyncLock.h"
+
 #include <memory>
 
 namespace Ostrel_ServiceApp::Core::Shared::Services {
@@ -15,7 +17,8 @@ class IChecklistProvider;
 //! thread; then renders the documents on the thread pool and hands the report back on the
 //! caller's thread. Opening the mould gives every entry without a result one, saved at once, as
 //! the screens' opening does. A failure, while loading or rendering, goes to the crash reporter
-//! once and comes back as an incomplete report. One report at a time.
+//! once and comes back as an incomplete report. Reports that overlap open their moulds one after
+//! the other, so each copies the tree of its own mould (an opening supersedes one still running).
 class PdfService final : public IPdfService
 {
 public:
@@ -33,6 +36,8 @@ private:
     const std::shared_ptr<IChecklistProvider> _checklistProvider;
     const std::shared_ptr<ICrashReporter> _crashReporter;
     const Pdf::PdfReportRenderer _renderer;
+    //! Held from opening a mould until its tree is copied.
+    Lumivast::Common::Threading::AsyncLock _openingLock;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Shared::Services

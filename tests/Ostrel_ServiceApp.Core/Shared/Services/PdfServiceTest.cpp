@@ -110,6 +110,20 @@ TEST_F(PdfServiceTest, LoadsOnTheCallersThreadRendersOffItAndKeepsTheEventLoopRu
     EXPECT_GT(ticker.Ticks(), 0) << "the event loop kept running while the report was rendered";
 }
 
+TEST_F(PdfServiceTest, OverlappingReportsEachGetTheChecklistsOfTheirOwnMould)
+{
+    // Both start at once on the one provider: the second opening must not replace the tree that
+    // the first is about to copy.
+    QCoro::Task<PdfReport> first = Service.GeneratePDFsForMould(SeededMould());
+    QCoro::Task<PdfReport> second = Service.GeneratePDFsForMould(Mapper->Map<MouldViewModel>(*Seed.MouldWithoutGroup));
+    const PdfReport firstReport = WaitFor(std::move(first));
+    const PdfReport secondReport = WaitFor(std::move(second));
+    EXPECT_FALSE(firstReport.Incomplete || secondReport.Incomplete);
+    ASSERT_EQ(firstReport.Documents.size(), 1);
+    EXPECT_EQ(firstReport.Documents[0].FileName, u"2024-03-03-14-05-09_Kokille 100_Vorprüfung.pdf"_s);
+    EXPECT_TRUE(secondReport.Documents.isEmpty()) << "a mould without service group has no checklists";
+}
+
 TEST_F(PdfServiceTest, AFailureComesBackAsAnIncompleteReportWithTheDocumentsBeforeItAndOneCrashReport)
 {
     // A finished entry of "Endprüfung" whose photo cannot be decoded: its document fails.
