@@ -64,11 +64,11 @@ protected:
     void Type(const char* keys)
     {
         for (const char* key = keys; *key; ++key)
-            QTest::keyClick(&window, *key);
+            QTest::keyClick(window.get(), *key);
     }
     void Click(QQuickItem* item)
     {
-        QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(item));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item));
         Settle();
     }
 };
@@ -127,16 +127,16 @@ TEST_F(DashboardPageTest, TypingFiltersTheListOnEveryKeyAndTheClearButtonShowsAl
     Settle();
     EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUAG"));
     EXPECT_EQ(Rows(), 2);
-    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_Space);
     Settle();
     EXPECT_EQ(Rows(), 0);
-    QTest::keyClick(&window, Qt::Key_Backspace);
-    QTest::keyClick(&window, Qt::Key_Backspace);
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUA"));
     EXPECT_EQ(Rows(), 2);
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(&window, Qt::Key_Backspace);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(Rows(), 3);
     Type("2001");
