@@ -332,12 +332,15 @@ TEST_F(ChecklistProviderTest, APressureTestIsMappedOrStartsFreshAndUnsaved)
     EXPECT_FALSE(fresh->PressureLeak());
     EXPECT_EQ(Rows<Records::Pressure>().size(), storedBefore);
 
-    // The first save inserts the row ("air"); the pane keeps the id and later saves update it.
+    // Once built, a change saves by itself: the first inserts the row and keeps its id, later
+    // changes update it; the provider's own save answers the same id.
     fresh->SetTemperature(20);
-    const QUuid id = WaitFor(Provider->CreateOrUpdatePressureResult(*fresh));
-    EXPECT_TRUE(fresh->Id().isNull());
-    fresh->SetId(id);
+    WaitFor(fresh->WhenSaved());
+    const QUuid id = fresh->Id();
+    EXPECT_FALSE(id.isNull());
     fresh->SetType(PressureType::Water);
+    WaitFor(fresh->WhenSaved());
+    EXPECT_EQ(fresh->Id(), id);
     EXPECT_EQ(WaitFor(Provider->CreateOrUpdatePressureResult(*fresh)), id);
     const auto row = Seed.Db.Stored<Records::Pressure>(id);
     EXPECT_EQ(row->Type, u"water"_s);
@@ -448,10 +451,12 @@ TEST_F(ChecklistProviderTest, ItemSavesInsertFirstAndUpdateWithTheKeptId)
     Open(Seed.MouldRow);
     const auto label = (*EntryFor(Seed.Erosion->Id)->Result()->ErosionLabels())[0];
     label->SetIsDone(true);
-    const QUuid erosionId = WaitFor(Provider->CreateOrUpdateErosionResult(*label));
-    EXPECT_TRUE(label->ErosionResultId().isNull());
-    label->SetErosionResultId(erosionId);
+    WaitFor(label->WhenSaved());
+    const QUuid erosionId = label->ErosionResultId();
+    EXPECT_FALSE(erosionId.isNull());
     label->SetIsDone(false);
+    WaitFor(label->WhenSaved());
+    EXPECT_EQ(label->ErosionResultId(), erosionId);
     EXPECT_EQ(WaitFor(Provider->CreateOrUpdateErosionResult(*label)), erosionId);
     const auto erosionRow = Seed.Db.Stored<ErosionResult>(erosionId);
     EXPECT_FALSE(erosionRow->IsDone);
