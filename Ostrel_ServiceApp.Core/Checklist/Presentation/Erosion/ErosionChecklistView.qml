@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "../../../Shared/Controls"
+
+// The pane of an erosion entry: the entry's erosion labels, each with a switch that marks it
+// done (a flip saves that line), and beside them the result's remark. Shown only for erosion
+// entries.
+Item {
+    id: pane
+    objectName: "erosionChecklistView"
+
+    property var entry
+    readonly property var result: entry ? entry.Result : null
+    // Entry type 1 is an erosion entry.
+    readonly property int erosionType: 1
+    //! The photo strip of the selected entry, set by the host.
+    property alias photoStrip: photoSlot.data
+
+    onEntryChanged: if (entry) visible = entry.Type === erosionType
+
+    GridLayout {
+        anchors.fill: parent
+        anchors.bottomMargin: 10
+        columns: 2
+        columnSpacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            Layout.rightMargin: 5
+            radius: 0
+            border.color: AppResources.BaseBorder
+            color: "transparent"
+
+            ListView {
+                objectName: "erosionLines"
+                anchors.fill: parent
+                anchors.topMargin: 10
+                clip: true
+                model: pane.result ? pane.result.ErosionLabels : null
+                delegate: Item {
+                    id: line
+                    required property var modelData
+                    width: ListView.view.width
+                    implicitHeight: Math.max(labelText.implicitHeight, doneSwitch.implicitHeight)
+
+                    Label {
+                        id: labelText
+                        anchors.left: parent.left
+                        anchors.leftMargin: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.modelData.Label
+                        font.pixelSize: 18
+                    }
+                    ColoredSwitch {
+                        id: doneSwitch
+                        objectName: "doneSwitch"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: line.modelData.IsDone
+                        // Only the technician toggles; the line saves itself on the change.
+                        onToggled: line.modelData.IsDone = checked
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            Layout.leftMargin: 5
+            spacing: 0
+
+            TextArea {
+                objectName: "remark"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                font.pixelSize: 20
+                wrapMode: TextEdit.Wrap
+                placeholderText: pane.entry ? pane.entry.Annotation : ""
+                text: pane.result ? pane.result.Text : ""
+                onTextChanged: if (pane.result && pane.result.Text !== text) pane.result.Text = text
+            }
+            Item {
+                id: photoSlot
+                Layout.fillWidth: true
+                implicitHeight: childrenRect.height
+            }
+        }
+    }
+}
