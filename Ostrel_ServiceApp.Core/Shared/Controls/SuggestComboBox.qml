@@ -15,13 +15,28 @@ ComboBox {
 
     signal chosen(var option)
 
+    // The options are objects of a list model; their text is the property `labelRole`.
+    property string labelRole: "Label"
+
     editable: true
     implicitHeight: 38
-    textRole: "Label"
     currentIndex: model && selected ? model.indexOf(selected) : -1
+    displayText: labelOf(selected)
+
+    delegate: ItemDelegate {
+        required property var modelData
+        required property int index
+        width: box.width
+        text: box.labelOf(modelData)
+        highlighted: box.highlightedIndex === index
+    }
+
+    Component.onCompleted: editText = labelOf(selected)
+    onSelectedChanged: editText = labelOf(selected)
+    onCurrentIndexChanged: Qt.callLater(() => { if (!box.contentItem.activeFocus) box.editText = box.labelOf(box.selected); })
 
     function optionAt(index) { return model && index >= 0 ? model.at(index) : null; }
-    function labelOf(option) { return option ? option[textRole] : ""; }
+    function labelOf(option) { return option ? option[labelRole] : ""; }
     function highlighted(label, typed) {
         const at = label.toLowerCase().indexOf(typed.toLowerCase());
         if (typed.length === 0 || at < 0)
