@@ -278,9 +278,9 @@ protected:
     QTemporaryDir Root;
     std::shared_ptr<Framework::Events::EventAggregator> Aggregator = std::make_shared<Framework::Events::EventAggregator>();
     // A credential-store service of its own, so no entry of a real installation is touched.
+    const QString CredentialService = QStringLiteral("Lumivast.Tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::shared_ptr<const Services::User::ActiveUserTokenProtection> Protection =
-        std::make_shared<const Services::User::ActiveUserTokenProtection>(
-            QStringLiteral("Lumivast.Tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        std::make_shared<const Services::User::ActiveUserTokenProtection>(CredentialService);
     std::unique_ptr<EngineServices> Engine;
     QUuid UserId;
     std::vector<QUuid> ServerIds;
