@@ -40,11 +40,11 @@ public:
                       BlobServices::ICacheCleanerPtr cacheCleaner,
                       BlobServices::IBlobUploadIdentityManagerPtr blobUploadIdentityManager);
 
-private:
-    //! The entity-synchronisation step alone.
+    //! The entity-synchronisation step alone, with the settings' concurrency.
     [[nodiscard]] static SyncChainPtr BuildEntitySynchronization(const SynchronizationSettings& settings,
                                                                  SynchronizationContextPtr context);
 
+private:
     const BlobServices::IBlobServicePtr _blobService;
     const std::shared_ptr<ExceptionLog::IExceptionLogService> _exceptionLogService;
     const BlobServices::ICacheCleanerPtr _cacheCleaner;

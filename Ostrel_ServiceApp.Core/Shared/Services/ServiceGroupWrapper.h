@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/ServiceGroup.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -9,10 +11,15 @@
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 
 //! A choice of the service-group picker: a service group, or none, with its name in the current
-//! language.
-class ServiceGroupWrapper
+//! language. A QObject so that pickers show its `DisplayName`; held by `std::shared_ptr`.
+class ServiceGroupWrapper : public QObject
 {
+    Q_OBJECT
+    Q_PROPERTY(QString DisplayName MEMBER DisplayName CONSTANT)
+
 public:
+    explicit ServiceGroupWrapper(QObject* parent = nullptr) : QObject(parent) { ViewModels::KeepCppOwnership(this); }
+
     std::shared_ptr<Sync::Models::ServiceGroup> ServiceGroup;
     QString DisplayName = QStringLiteral("");
 

@@ -15,6 +15,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/User/ActiveUserTokenProtection.h"
 
 #include "tests/support/AsyncTest.h"
+#include "tests/support/DatabaseFileBytes.h"
 
 #include <QTemporaryDir>
 
@@ -102,13 +103,7 @@ protected:
     //! Everything in the main database's file and its journal.
     [[nodiscard]] QByteArray MainDatabaseBytes() const
     {
-        QByteArray bytes;
-        for (const char* suffix : {"", "-wal"}) {
-            QFile file(QDir(Folder.path()).filePath(QStringLiteral("main.db") + QLatin1String(suffix)));
-            if (file.open(QIODevice::ReadOnly))
-                bytes += file.readAll();
-        }
-        return bytes;
+        return Lumivast::Testing::DatabaseFileBytes(Folder.path(), QStringLiteral("main.db"));
     }
 
     QTemporaryDir Folder;

@@ -18,6 +18,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationContext.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/TableVersionStorage.h"
 #include "tests/Lumivast.EntityModel.Synchronization/SyncTestRecords.h"
+#include "tests/Lumivast.EntityModel.Synchronization/Services/Synchronization/RecordingChainServices.h"
 #include "tests/support/AsyncTest.h"
 
 #include <QDir>
@@ -31,114 +32,7 @@ namespace {
 using Lumivast::Testing::WaitFor;
 using Models::Database::User::LastSuccessfulSyncDate;
 using Models::Synchronization::LastRepairSync;
-
-// What the fakes were asked, in order.
-using Calls = std::vector<QString>;
-
-struct FaultSwitches
-{
-    bool Prepare = false;
-    bool BlobSync = false;
-    bool BlobList = false;
-    bool LogClean = false;
-};
-
-class RecordingUploads final : public BlobServices::IBlobUploadIdentityManager
-{
-public:
-    RecordingUploads(Calls& calls, const FaultSwitches& faults) : _calls(calls), _faults(faults) {}
-    QCoro::Task<> CreateBlobUploadEntities() override
-    {
-        _calls.push_back(QStringLiteral("uploads.prepare"));
-        if (_faults.Prepare)
-            throw Common::System::IOException(QStringLiteral("no blob table"));
-        co_return;
-    }
-    QCoro::Task<> DeleteBlobUploadEntityByBlobId(QUuid blobId) override
-    {
-        _calls.push_back(QStringLiteral("uploads.delete ") + blobId.toString(QUuid::WithoutBraces));
-        co_return;
-    }
-    QCoro::Task<> DeleteBlobUploadEntity(BlobUploadIdentityPtr) override { throw std::logic_error("unused"); }
-    QCoro::Task<std::vector<BlobUploadIdentityPtr>> GetBlobUploadEntities() override { throw std::logic_error("unused"); }
-    QCoro::Task<> DeleteBlobUploadEntities() override { throw std::logic_error("unused"); }
-    QCoro::Task<> DeleteBlobUploadEntityByBlob(std::shared_ptr<Models::Database::Blob::Blob>) override
-    {
-        throw std::logic_error("unused");
-    }
-
-private:
-    Calls& _calls;
-    const FaultSwitches& _faults;
-};
-
-class RecordingBlobs final : public BlobServices::IBlobService
-{
-public:
-    RecordingBlobs(Calls& calls, const FaultSwitches& faults) : _calls(calls), _faults(faults) {}
-    QCoro::Task<> Sync(int concurrency, ContentModel::Threading::ProgressSink, std::stop_token) override
-    {
-        _calls.push_back(QStringLiteral("blobs.sync ") + QString::number(concurrency));
-        if (_faults.BlobSync)
-            throw Common::System::AggregateException(QStringLiteral("Error while syncing blobs!"), {});
-        _uploaded = std::make_shared<std::vector<QUuid>>(Uploaded);
-        co_return;
-    }
-    QCoro::Task<std::vector<QUuid>> GetAllBlobs() override
-    {
-        _calls.push_back(QStringLiteral("blobs.list"));
-        if (_faults.BlobList)
-            throw Common::System::FormatException(QStringLiteral("notes.txt is no GUID"));
-        co_return std::vector<QUuid>(InFolder);
-    }
-    std::shared_ptr<std::vector<QUuid>> SuccessfullyUploadedBlobIds() const override { return _uploaded; }
-    QCoro::Task<BlobPtr> GetBlobForId(std::optional<QUuid>) override { throw std::logic_error("unused"); }
-    QCoro::Task<> Save(QUuid, QString, QString, std::int64_t) override { throw std::logic_error("unused"); }
-    QCoro::Task<std::unique_ptr<QIODevice>> GetStreamForBlob(IBlobPtr) override { throw std::logic_error("unused"); }
-
-    std::vector<QUuid> InFolder = {QUuid::createUuid(), QUuid::createUuid()};
-    std::vector<QUuid> Uploaded = {QUuid::createUuid()};
-
-private:
-    Calls& _calls;
-    const FaultSwitches& _faults;
-    std::shared_ptr<std::vector<QUuid>> _uploaded;
-};
-
-class RecordingCache final : public BlobServices::ICacheCleaner
-{
-public:
-    explicit RecordingCache(Calls& calls) : _calls(calls) {}
-    QCoro::Task<> CleanCacheExceptFor(std::vector<QUuid> guids) override
-    {
-        _calls.push_back(QStringLiteral("cache.keep ") + QString::number(guids.size()));
-        co_return;
-    }
-
-private:
-    Calls& _calls;
-};
-
-class RecordingLogs final : public ExceptionLog::IExceptionLogService
-{
-public:
-    RecordingLogs(Calls& calls, const FaultSwitches& faults) : _calls(calls), _faults(faults) {}
-    QCoro::Task<> CleanLogsFromDatabase() override
-    {
-        _calls.push_back(QStringLiteral("logs.clean"));
-        if (_faults.LogClean)
-            throw Common::System::IOException(QStringLiteral("database is locked"));
-        co_return;
-    }
-    std::shared_ptr<Models::Database::User::UserLog> CreateLogEntry(const Common::Debugging::Log::LogEntry&) override
-    {
-        throw std::logic_error("unused");
-    }
-
-private:
-    Calls& _calls;
-    const FaultSwitches& _faults;
-};
+using namespace Testing;
 
 // The engine's chain over recording blob and log services and a real user database file with
 // the tables the finaliser writes.

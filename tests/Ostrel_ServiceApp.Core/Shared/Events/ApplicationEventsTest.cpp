@@ -25,15 +25,13 @@ TEST(ApplicationEventsTest, EachEventReachesOnlyItsOwnSubscribersWithItsPayload)
     QString failure;
     int mouldEvents = 0;
     const auto onLogin = aggregator.Subscribe<LoginSuccededEvent>([&](const auto& user) { signedIn = user; });
-    const auto onFailure = aggregator.Subscribe<LoginFailedEvent>([&](const std::exception_ptr& error) {
-        failure = Lumivast::Common::System::ExceptionMessage(error);
-    });
+    const auto onFailure = aggregator.Subscribe<LoginFailedEvent>([&](const LoginError& error) { failure = error.Message; });
     const auto onSelect = aggregator.Subscribe<SelectMouldEvent>([&](const auto&) { ++mouldEvents; });
 
     const auto user = std::make_shared<Lumivast::EntityModel::Synchronization::Models::Database::User::User>();
     aggregator.Publish<LoginSuccededEvent>(user);
     aggregator.Publish<LoginFailedEvent>(
-        std::make_exception_ptr(Lumivast::Common::System::TimeoutException(QStringLiteral("too slow"))));
+        LoginError::From(std::make_exception_ptr(Lumivast::Common::System::TimeoutException(QStringLiteral("too slow")))));
     aggregator.Publish<SaveMouldEvent>(nullptr);
     aggregator.Publish<SelectChecklistEntryEvent>(nullptr);
 

@@ -1,0 +1,163 @@
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistResultViewModel.h"
+
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
+
+using Shared::ViewModels::SetIfChanged;
+
+namespace {
+
+//! Above this many single changes the filtered view is refilled in one reset.
+constexpr int MaxSingleChanges = 25;
+
+} // namespace
+
+ChecklistResultViewModel::ChecklistResultViewModel(QObject* parent)
+    : QObject(parent)
+    , _images(std::make_shared<ImageList>())
+    , _erosionLabels(std::make_shared<ErosionLabelList>())
+    , _sparepartFilter(CreateSearchFilter(_sparepartsSearchTerm))
+    , _filteredSpareparts(std::make_unique<SparepartList>())
+{
+    Shared::ViewModels::KeepCppOwnership(this);
+}
+
+ChecklistResultViewModel::~ChecklistResultViewModel() = default;
+
+std::shared_ptr<ChecklistResultViewModel> ChecklistResultViewModel::Create(const QUuid& entryId, const QUuid& mouldId)
+{
+    auto result = std::make_shared<ChecklistResultViewModel>();
+    result->SetChecklistEntryId(entryId);
+    result->SetMouldId(mouldId);
+    result->SetStatus(ChecklistStatus::None);
+    return result;
+}
+
+void ChecklistResultViewModel::SetText(const QString& value)
+{
+    SetIfChanged(this, _text, value, &ChecklistResultViewModel::TextChanged);
+}
+
+void ChecklistResultViewModel::SetStatus(ChecklistStatus value)
+{
+    SetIfChanged(this, _status, value, &ChecklistResultViewModel::StatusChanged);
+}
+
+void ChecklistResultViewModel::SetSwitchResult(bool value)
+{
+    SetIfChanged(this, _switchResult, value, &ChecklistResultViewModel::SwitchResultChanged);
+}
+
+void ChecklistResultViewModel::SetImages(ImageListPtr value)
+{
+    SetIfChanged(this, _images, std::move(value), &ChecklistResultViewModel::ImagesChanged);
+}
+
+void ChecklistResultViewModel::SetLayer(LayerPtr value)
+{
+    SetIfChanged(this, _layer, std::move(value), &ChecklistResultViewModel::LayerChanged);
+}
+
+void ChecklistResultViewModel::SetPressure(PressurePtr value)
+{
+    SetIfChanged(this, _pressure, std::move(value), &ChecklistResultViewModel::PressureChanged);
+}
+
+void ChecklistResultViewModel::SetMeasurement(MeasurementPtr value)
+{
+    SetIfChanged(this, _measurement, std::move(value), &ChecklistResultViewModel::MeasurementChanged);
+}
+
+void ChecklistResultViewModel::SetErosionLabels(ErosionLabelListPtr value)
+{
+    SetIfChanged(this, _erosionLabels, std::move(value), &ChecklistResultViewModel::ErosionLabelsChanged);
+}
+
+void ChecklistResultViewModel::SetSparepartsSearchTerm(const QString& value)
+{
+    if (!SetIfChanged(this, _sparepartsSearchTerm, value, &ChecklistResultViewModel::SparepartsSearchTermChanged))
+        return;
+    _sparepartFilter = CreateSearchFilter(_sparepartsSearchTerm);
+    ApplyFilter();
+}
+
+void ChecklistResultViewModel::AddSpareparts(const QList<SparepartPtr>& spareparts)
+{
+    _spareparts.clear();
+    ApplyFilter();
+    QHash<QString, qsizetype> positions;
+    for (const SparepartPtr& row : spareparts) {
+        if (!row)
+            continue;
+        const QString key = row->SparepartId().toString(QUuid::WithoutBraces);
+        const auto known = positions.constFind(key);
+        if (known != positions.cend()) {
+            _spareparts[*known] = row;
+        } else {
+            positions.insert(key, _spareparts.size());
+            _spareparts.append(row);
+        }
+    }
+    ApplyFilter();
+}
+
+ChecklistResultViewModel::SparepartFilter ChecklistResultViewModel::CreateSearchFilter(const QString& term)
+{
+    static const SparepartFilter acceptAll = [](const Sparepart::SparepartViewModel&) { return true; };
+    if (term.trimmed().isEmpty())
+        return acceptAll;
+    const QString needle = term.toLower();
+    return [needle](const Sparepart::SparepartViewModel& row) {
+        const QLocale culture;
+        const auto hasText = [&](const QString& field) { return !field.isNull() && culture.toLower(field).contains(needle); };
+        const auto hasNumber = [&](const std::optional<std::int32_t>& field) {
+            return field && QString::number(*field).contains(needle);
+        };
+        return hasNumber(row.MaterialNr()) || hasText(row.Description()) || hasText(row.Dimension()) || hasText(row.Din()) ||
+               hasText(row.Material()) || hasText(row.Drawing()) || hasNumber(row.PartNr()) || hasNumber(row.Part()) ||
+               hasText(row.Manufacturer());
+    };
+}
+
+void ChecklistResultViewModel::ApplyFilter()
+{
+    QList<SparepartPtr> wanted;
+    for (const SparepartPtr& row : _spareparts) {
+        if (_sparepartFilter(*row))
+            wanted.append(row);
+    }
+    const QSet<Sparepart::SparepartViewModel*> wantedSet = [&] {
+        QSet<Sparepart::SparepartViewModel*> set;
+        for (const SparepartPtr& row : wanted)
+            set.insert(row.get());
+        return set;
+    }();
+
+    // Both the view and the wanted rows follow the order of the rows, so after dropping what
+    // leaves the view, the rest of it is a subsequence of the wanted rows.
+    QList<int> leaving;
+    for (int i = 0; i < _filteredSpareparts->Count(); ++i) {
+        if (!wantedSet.contains((*_filteredSpareparts)[i].get()))
+            leaving.append(i);
+    }
+    const int staying = _filteredSpareparts->Count() - int(leaving.size());
+    const int changes = int(leaving.size()) + int(wanted.size()) - staying;
+    if (changes > MaxSingleChanges) {
+        _filteredSpareparts->Reset(std::move(wanted));
+        return;
+    }
+    for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
+        _filteredSpareparts->RemoveAt(*it);
+    for (int i = 0; i < int(wanted.size()); ++i) {
+        if (i >= _filteredSpareparts->Count() || (*_filteredSpareparts)[i] != wanted[i])
+            _filteredSpareparts->Insert(i, wanted[i]);
+    }
+}
+
+} // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/OptionalVariant.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement {
+
+//! One position of one measurement series: the position (from 1) and the value as typed, a free
+//! text that is null while nothing was measured. The ids are plain.
+class MeasurementValueViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant Index READ IndexVariant NOTIFY IndexChanged)
+    Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
+
+public:
+    explicit MeasurementValueViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+
+    [[nodiscard]] QUuid Id() const { return _id; }
+    void SetId(const QUuid& value) { _id = value; }
+    [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
+    void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
+
+    [[nodiscard]] std::optional<std::int32_t> Index() const { return _index; }
+    void SetIndex(std::optional<std::int32_t> value)
+    {
+        Shared::ViewModels::SetIfChanged(this, _index, value, &MeasurementValueViewModel::IndexChanged);
+    }
+    [[nodiscard]] QString Value() const { return _value; }
+    //! A null text and the empty text are different values.
+    void SetValue(const QString& value)
+    {
+        if (_value.isNull() == value.isNull() && _value == value)
+            return;
+        _value = value;
+        Q_EMIT ValueChanged();
+    }
+
+signals:
+    void IndexChanged();
+    void ValueChanged();
+
+private:
+    [[nodiscard]] QVariant IndexVariant() const { return Shared::ViewModels::ToVariant(_index); }
+
+    QUuid _id;
+    QUuid _checklistResultId;
+    std::optional<std::int32_t> _index;
+    QString _value;
+};
+
+} // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement

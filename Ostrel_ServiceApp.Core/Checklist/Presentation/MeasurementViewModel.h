@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/HardnessDropdownViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementsViewModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
+
+//! The measurement part of a hardness or board-thickness entry's result: the hardness options
+//! with the chosen one, and every series of the entry's type in the mould (shared, not copied,
+//! between the entries of that type).
+class MeasurementViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase* Dropdown READ DropdownModel NOTIFY DropdownChanged)
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement::HardnessDropdownViewModel* SelectedDropdown
+                   READ SelectedDropdownObject WRITE SetSelectedDropdownObject NOTIFY SelectedDropdownChanged)
+    Q_PROPERTY(QString LabelDropdown READ LabelDropdown CONSTANT)
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase* Measurements READ MeasurementsModel NOTIFY MeasurementsChanged)
+
+public:
+    using DropdownPtr = std::shared_ptr<Measurement::HardnessDropdownViewModel>;
+    using DropdownList = Shared::ViewModels::ObjectListModel<Measurement::HardnessDropdownViewModel>;
+    using DropdownListPtr = std::shared_ptr<DropdownList>;
+    using SeriesList = Shared::ViewModels::ObjectListModel<MeasurementsViewModel>;
+    using SeriesListPtr = std::shared_ptr<SeriesList>;
+
+    explicit MeasurementViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+
+    [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
+    void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
+    [[nodiscard]] QString LabelDropdown() const { return _labelDropdown; }
+    void SetLabelDropdown(const QString& value) { _labelDropdown = value; }
+
+    [[nodiscard]] const DropdownListPtr& Dropdown() const { return _dropdown; }
+    void SetDropdown(DropdownListPtr value) { Shared::ViewModels::SetIfChanged(this, _dropdown, std::move(value), &MeasurementViewModel::DropdownChanged); }
+    [[nodiscard]] const DropdownPtr& SelectedDropdown() const { return _selectedDropdown; }
+    void SetSelectedDropdown(DropdownPtr value)
+    {
+        Shared::ViewModels::SetIfChanged(this, _selectedDropdown, std::move(value), &MeasurementViewModel::SelectedDropdownChanged);
+    }
+    [[nodiscard]] const SeriesListPtr& Measurements() const { return _measurements; }
+    void SetMeasurements(SeriesListPtr value)
+    {
+        Shared::ViewModels::SetIfChanged(this, _measurements, std::move(value), &MeasurementViewModel::MeasurementsChanged);
+    }
+
+signals:
+    void DropdownChanged();
+    void SelectedDropdownChanged();
+    void MeasurementsChanged();
+
+private:
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* DropdownModel() const { return _dropdown.get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* MeasurementsModel() const { return _measurements.get(); }
+    [[nodiscard]] Measurement::HardnessDropdownViewModel* SelectedDropdownObject() const { return _selectedDropdown.get(); }
+    //! A choice from QML is one of the options (or null); anything else chooses none.
+    void SetSelectedDropdownObject(Measurement::HardnessDropdownViewModel* value)
+    {
+        SetSelectedDropdown(_dropdown ? _dropdown->ItemFor(value) : nullptr);
+    }
+
+    QUuid _checklistResultId;
+    DropdownListPtr _dropdown = std::make_shared<DropdownList>();
+    DropdownPtr _selectedDropdown;
+    QString _labelDropdown = QStringLiteral("");
+    SeriesListPtr _measurements = std::make_shared<SeriesList>();
+};
+
+} // namespace Ostrel_ServiceApp::Core::Checklist::Presentation
