@@ -116,10 +116,7 @@ TEST_P(BlobFaultTest, TheRunEndsKeepsThePhotoAndTheNextRunConverges)
         EXPECT_EQ(*kept, ServerBytes) << "a file that does not match its checksum was kept";
 
     Server.Faults().Clear();
-    const auto next = RunToEnd();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->Success()) << Failures(next);
-    ExpectConverged();
+    ExpectNextRunConverges();
     EXPECT_EQ(Server.Blob(Photo.toString(QUuid::WithoutBraces)), PhotoBytes) << "the photo did not reach the server";
     EXPECT_EQ(LocalFile(ServerFile), ServerBytes);
     EXPECT_EQ(LocalFile(Photo), PhotoBytes);

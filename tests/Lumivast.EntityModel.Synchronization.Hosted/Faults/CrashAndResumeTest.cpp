@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 
@@ -46,9 +47,10 @@ TEST(SynchronizationChild, DISABLED_RunsUntilKilled)
 class CrashAndResumeTest : public FaultRunFixture
 {
 protected:
-    //! Starts the child, kills it when `killWhen` holds for the server's requests, and waits for
-    //! its end. The engine of this process is shut first, as the application would be.
-    void RunChildAndKill(const std::function<bool()>& killWhen)
+    //! Starts the child and kills it when the reply to a request for which `killAt` holds is
+    //! ready and not yet sent, then waits for its end. The engine of this process is shut first,
+    //! as the application would be.
+    void RunChildAndKill(std::function<bool(const ReferenceServer::RequestRecord&)> killAt)
     {
         Engine.reset();
         QProcess child;
@@ -58,31 +60,34 @@ protected:
         environment.insert(QString::fromLatin1(ChildCredentials), CredentialService);
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        std::atomic<bool> killed = false;
+        std::atomic<qint64> pid = 0;
+        SetOnReply([&](const ReferenceServer::RequestRecord& record) {
+            if (pid != 0 && !killed && killAt(record)) {
+                ::kill(pid_t(pid.load()), SIGKILL);
+                killed = true;
+            }
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(ChildTest)});
         ASSERT_TRUE(child.waitForStarted(10000));
-        QElapsedTimer clock;
-        clock.start();
-        bool killed = false;
-        while (child.state() == QProcess::Running && clock.elapsed() < 60000) {
-            if (killWhen()) {
-                ::kill(pid_t(child.processId()), SIGKILL);
-                killed = true;
-                break;
-            }
-            QThread::msleep(1);
-        }
-        ASSERT_TRUE(child.waitForFinished(30000));
+        pid = child.processId();
+        const bool finished = child.waitForFinished(90000);
+        SetOnReply(nullptr);
+        ASSERT_TRUE(finished);
         ASSERT_TRUE(killed) << "the child ended before the moment to kill it: " << child.readAllStandardOutput().toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     }
 
-    //! The next start: a new engine over the folder, with the signed-in user restored.
-    void Restart()
+    //! The next start: a new engine over the folder with the signed-in user restored, intact
+    //! databases and every local change.
+    void ResumeAfterCrash()
     {
         StartEngine();
         ASSERT_NE(Lumivast::Testing::WaitFor(Engine->UserService()->GetCurrentActiveUser()), nullptr);
         OpenGate();
+        ExpectIntactDatabases();
+        ExpectNoLocalChangeLost();
     }
 
     void ExpectIntactDatabases()
@@ -119,21 +124,18 @@ TEST_F(CrashAndResumeTest, AKillMidDownloadLeavesAnIntactDatabaseAndTheNextRunCo
                                   .Method = QStringLiteral("DELETE"), .Times = 0, .Status = 503});
     Server.Faults().Add(FaultRule{.Kind = FaultKind::Delay, .Path = SyncPath, .Times = 0, .Delay = 20ms});
     Server.ClearRequestLog();
-    RunChildAndKill([this] { return Requests(QStringLiteral("GET"), SyncPath) >= 12; });
+    RunChildAndKill([](const ReferenceServer::RequestRecord& request) {
+        return request.RelativePath() == SyncPath && request.Query.contains(QStringLiteral("page=8"));
+    });
     EXPECT_LT(Requests(QStringLiteral("GET"), SyncPath), 31U) << "the download had ended";
 
     Server.Faults().Clear();
-    Restart();
-    ExpectIntactDatabases();
-    ExpectNoLocalChangeLost();
+    ResumeAfterCrash();
     std::size_t downloaded = 0;
     for (const auto& row : LocalMoulds())
         downloaded += row->Name.startsWith(u"B-") ? 1 : 0;
     EXPECT_LT(downloaded, 120U) << "the kill came after the download";
-    const auto next = RunToEnd();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->Success()) << Failures(next);
-    ExpectConverged();
+    ExpectNextRunConverges();
 }
 
 TEST_F(CrashAndResumeTest, AKillMidUploadLosesNoLocalChangeAndTheNextRunConverges)
@@ -151,22 +153,28 @@ TEST_F(CrashAndResumeTest, AKillMidUploadLosesNoLocalChangeAndTheNextRunConverge
     Server.Faults().Add(FaultRule{.Kind = FaultKind::Delay, .Path = EngineTestDefinitions::MouldPath,
                                   .Method = QStringLiteral("POST"), .Times = 0, .Delay = 20ms});
     Server.ClearRequestLog();
-    RunChildAndKill([this] { return Requests(QStringLiteral("POST"), EngineTestDefinitions::MouldPath) >= 10; });
+    // Killed when the server has stored the tenth new row and before its reply leaves: the
+    // child never learns that this row reached the server.
+    int posts = 0;
+    RunChildAndKill([&posts](const ReferenceServer::RequestRecord& request) {
+        return request.Method == u"POST" && request.RelativePath() == EngineTestDefinitions::MouldPath && ++posts == 10;
+    });
     const std::size_t uploaded = Requests(QStringLiteral("POST"), EngineTestDefinitions::MouldPath);
     EXPECT_LT(uploaded, 43U) << "the upload had ended";
 
     Server.Faults().Clear();
-    Restart();
-    ExpectIntactDatabases();
-    ExpectNoLocalChangeLost();
+    ResumeAfterCrash();
     std::size_t pending = 0;
-    for (const auto& row : LocalMoulds())
-        pending += row->SyncStatus == u"insert" ? 1 : 0;
+    std::size_t storedUnawares = 0;
+    for (const auto& row : LocalMoulds()) {
+        if (row->SyncStatus != u"insert")
+            continue;
+        ++pending;
+        storedUnawares += ServerMould(row->Id).has_value() ? 1 : 0;
+    }
     EXPECT_GT(pending, 0U) << "the kill came after the upload";
-    const auto next = RunToEnd();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->Success()) << Failures(next);
-    ExpectConverged();
+    EXPECT_EQ(storedUnawares, 1U) << "the row whose reply was cut off";
+    ExpectNextRunConverges();
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -251,6 +253,15 @@ protected:
             EXPECT_EQ(server.count(id), 0U) << "a local deletion did not reach the server";
     }
 
+    //! The next run, without faults: it succeeds and converges.
+    void ExpectNextRunConverges()
+    {
+        const auto next = RunToEnd();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->Success()) << Failures(next);
+        ExpectConverged();
+    }
+
     //! Each collected failure has a readable text.
     static void ExpectReadableFailures(const SynchronizationInfoPtr& info)
     {
@@ -274,7 +285,24 @@ protected:
         return names;
     }
 
-    ReferenceServer::Server Server{ReferenceServer::ServerOptions{.PageSize = PageSize}};
+    //! Called on a serving thread with each request whose reply is ready, just before it is sent.
+    void SetOnReply(std::function<void(const ReferenceServer::RequestRecord&)> onReply)
+    {
+        std::lock_guard lock(_onReplyMutex);
+        _onReply = std::move(onReply);
+    }
+
+private:
+    std::mutex _onReplyMutex;
+    std::function<void(const ReferenceServer::RequestRecord&)> _onReply;
+
+protected:
+    ReferenceServer::Server Server{ReferenceServer::ServerOptions{
+        .PageSize = PageSize, .OnRequest = [this](const ReferenceServer::RequestRecord& record) {
+            std::lock_guard lock(_onReplyMutex);
+            if (_onReply)
+                _onReply(record);
+        }}};
     QTemporaryDir Root;
     std::shared_ptr<Framework::Events::EventAggregator> Aggregator = std::make_shared<Framework::Events::EventAggregator>();
     // A credential-store service of its own, so no entry of a real installation is touched.

@@ -47,12 +47,23 @@ TEST_F(RunInterruptionTest, ALocalEditMadeWhileTheRunDownloadsTheSameRowIsKeptAn
 {
     ChangeServer(); // the second page brings the server's change of the sixth mould
     Server.Faults().Add(FaultRule{.Kind = FaultKind::Delay, .Path = SyncPath, .Page = 2, .Delay = 1500ms});
+    Server.ClearRequestLog();
     const auto info = Lumivast::Testing::WaitFor(Engine->SynchronizationService()->RequestSync(nullptr));
     ASSERT_NE(info, nullptr);
     const QUuid edited = ServerIds[5];
     const auto repository = Moulds();
     bool editedDuringRun = false;
-    QTimer::singleShot(500ms, [&] {
+    // The edit is made once the delayed second page has been asked for, so the run is past its
+    // uploads and in the middle of the download of that type.
+    QTimer watch;
+    watch.setInterval(5ms);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        bool secondPageAsked = false;
+        for (const auto& request : Server.RequestLog(SyncPath))
+            secondPageAsked = secondPageAsked || request.Query.contains(QStringLiteral("page=2"));
+        if (!secondPageAsked)
+            return;
+        watch.stop();
         Lumivast::Testing::RunAsync([&]() -> QCoro::Task<> {
             QCoro::Task<std::vector<std::shared_ptr<Synchronization::Tests::Mould>>> fetched = repository->Fetch();
             const auto rows = co_await std::move(fetched);
@@ -65,6 +76,7 @@ TEST_F(RunInterruptionTest, ALocalEditMadeWhileTheRunDownloadsTheSameRowIsKeptAn
             }
         });
     });
+    watch.start();
     Lumivast::Testing::WaitFor(info->SynchronizationTask(), 30s);
     ASSERT_TRUE(editedDuringRun);
     Updated[edited] = QStringLiteral("L-during-download");
@@ -76,10 +88,7 @@ TEST_F(RunInterruptionTest, ALocalEditMadeWhileTheRunDownloadsTheSameRowIsKeptAn
     EXPECT_EQ(local->SyncStatus, QStringLiteral("update"));
     ExpectNoLocalChangeLost();
 
-    const auto next = RunToEnd();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->Success()) << Failures(next);
-    ExpectConverged();
+    ExpectNextRunConverges();
 }
 
 } // namespace

@@ -97,10 +97,7 @@ TEST_P(SynchronizationFaultTest, TheRunEndsKeepsEveryLocalChangeAndTheNextRunCon
         EXPECT_EQ(Server.RefreshCount(), refreshesBefore + 1);
 
     Server.Faults().Clear();
-    const auto next = RunToEnd();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->Success()) << Failures(next);
-    ExpectConverged();
+    ExpectNextRunConverges();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SynchronizationFaultTest, ::testing::ValuesIn(Cases),
