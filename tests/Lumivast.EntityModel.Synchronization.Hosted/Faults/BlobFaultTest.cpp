@@ -112,8 +112,9 @@ TEST_P(BlobFaultTest, TheRunEndsKeepsThePhotoAndTheNextRunConverges)
     ExpectNoLocalChangeLost();
     EXPECT_EQ(LocalFile(Photo), PhotoBytes) << "the photo's file was lost";
     EXPECT_EQ(LocalBlobRows().count(Photo), 1U) << "the photo's row was lost";
-    if (const auto kept = LocalFile(ServerFile))
+    if (const auto kept = LocalFile(ServerFile)) {
         EXPECT_EQ(*kept, ServerBytes) << "a file that does not match its checksum was kept";
+    }
 
     Server.Faults().Clear();
     ExpectNextRunConverges();

@@ -228,8 +228,9 @@ protected:
             ASSERT_NE(found, server.end()) << "an ok row the server does not have: " << local->Name.toStdString();
             // A row the faulted download did not bring yet is older; one that differs at the
             // server's version was marked "ok" without its change reaching the server.
-            if (found->second.Name != local->Name)
+            if (found->second.Name != local->Name) {
                 EXPECT_LT(local->Version, found->second.Version) << "an ok row that differs from the server's";
+            }
         }
     }
 

@@ -89,12 +89,14 @@ TEST_P(SynchronizationFaultTest, TheRunEndsKeepsEveryLocalChangeAndTheNextRunCon
     for (const int rule : rules)
         EXPECT_GE(Server.Faults().Hits(rule), 1) << "the fault never hit";
     EXPECT_EQ(faulted->Success(), c.RunSucceeds) << Failures(faulted);
-    if (!c.RunSucceeds)
+    if (!c.RunSucceeds) {
         EXPECT_GE(faulted->ExceptionCount(), 1);
+    }
     ExpectReadableFailures(faulted);
     ExpectNoLocalChangeLost();
-    if (std::string(c.Name) == "Unauthorized401Once")
+    if (std::string(c.Name) == "Unauthorized401Once") {
         EXPECT_EQ(Server.RefreshCount(), refreshesBefore + 1);
+    }
 
     Server.Faults().Clear();
     ExpectNextRunConverges();
