@@ -10,10 +10,5 @@ build_dir="$root/build-fuzz"
 
 CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMIVAST_FUZZ=ON -DLUMIVAST_FUZZ_SECONDS="$seconds" -DLUMIVAST_BUILD_TESTS=OFF -DLUMIVAST_BUILD_BENCHMARKS=OFF
-# The same memory rule as the test command: about 3 GB per compile job.
-memory_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)
-jobs=$((memory_gb / 3))
-if [ "$jobs" -gt "$(nproc)" ]; then jobs=$(nproc); fi
-if [ "$jobs" -lt 1 ]; then jobs=1; fi
-cmake --build "$build_dir" --parallel "$jobs" --target fuzzers
+cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")" --target fuzzers
 ctest --test-dir "$build_dir" --output-on-failure --timeout $((seconds + 120))

@@ -27,7 +27,13 @@ public:
     //! Writes the file; with a `modified` time its modification time is set to it.
     void Write(const QString& name, const QByteArray& bytes, const QDateTime& modified = QDateTime()) const
     {
-        QFile file(FilePath(name));
+        WriteInto(_folder.path(), name, bytes, modified);
+    }
+    //! Writes the file into another folder in the same way.
+    static void WriteInto(const QString& folder, const QString& name, const QByteArray& bytes,
+                          const QDateTime& modified = QDateTime())
+    {
+        QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write " + name.toStdString());
         // Written out first, so that closing the file does not touch its time again.

@@ -206,12 +206,17 @@ QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetChangedBlobsSince
     const std::optional<Common::System::DateTime> lastSuccess = co_await std::move(read);
     if (!lastSuccess)
         co_return co_await GetBlobs();
-    // The finaliser stores the local time of the run.
-    const Common::System::DateTime since = lastSuccess->ToUniversalTime();
+    const Common::System::DateTime since = ConvertLastSyncInLocalTimeToUtcForEqualComparing(*lastSuccess);
     const auto connection = co_await detail::UserDatabase::Connection(*_userService);
     const auto repository = connection->SyncStateEntityManager()->RepositoryFor<BlobRecord>();
     const auto query = repository->Query()->Where(Col(&BlobRecord::UpdatedAt) > since);
     co_return co_await query->Fetch();
+}
+
+Common::System::DateTime BlobService::ConvertLastSyncInLocalTimeToUtcForEqualComparing(Common::System::DateTime lastSync)
+{
+    // Read back from the database the value has lost its kind; the finaliser stored local time.
+    return Common::System::DateTime::SpecifyKind(lastSync, Common::System::DateTimeKind::Local).ToUniversalTime();
 }
 
 QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobUploadEntityBlobs()
@@ -264,15 +269,22 @@ QCoro::Task<MediaViewer::Core::Services::BlobLoader::IBlobLoaderService::Blob> B
     co_return co_await GetBlobForId(std::move(blobId));
 }
 
-QCoro::Task<> BlobService::Save(QUuid id, QString checksum, QString mimetype, std::int64_t size)
+BlobService::BlobPtr BlobService::NewBlobRow(QUuid id, QString checksum, QString mimetype, std::int64_t size)
 {
     auto blob = std::make_shared<BlobRecord>();
     blob->Id = id;
     blob->Checksum = std::move(checksum);
     blob->Mimetype = std::move(mimetype);
     blob->Size = size;
+    blob->Version = 0;
     blob->CreatedAt = Common::System::DateTime::UtcNow();
     blob->UpdatedAt = Common::System::DateTime::UtcNow();
+    return blob;
+}
+
+QCoro::Task<> BlobService::Save(QUuid id, QString checksum, QString mimetype, std::int64_t size)
+{
+    const BlobPtr blob = NewBlobRow(id, std::move(checksum), std::move(mimetype), size);
     const auto connection = co_await detail::UserDatabase::Connection(*_userService);
     const auto repository = connection->SyncStateEntityManager()->RepositoryFor<BlobRecord>();
     std::function<QCoro::Task<>(Database::DbConnection::AsyncConnection)> insert =

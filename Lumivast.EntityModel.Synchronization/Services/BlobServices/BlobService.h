@@ -9,6 +9,8 @@
 
 #include "Lumivast.MediaViewer.Core/Services/BlobLoader/IBlobLoaderService.h"
 
+#include "Lumivast.Common/System/DateTime.h"
+
 namespace Lumivast::EntityModel::Synchronization::Services::BlobServices {
 
 //! The engine's blob service: blob rows through the sync-state repository of the user's
@@ -62,6 +64,13 @@ protected:
     //! several records several times; a record whose row is gone (or waits for deletion) is
     //! left out, and kept for a later run.
     [[nodiscard]] virtual QCoro::Task<std::vector<BlobPtr>> GetBlobUploadEntityBlobs();
+    //! A new row of a blob (Version 0, CreatedAt and UpdatedAt the current UTC time, each read
+    //! on its own), not stored yet.
+    [[nodiscard]] static BlobPtr NewBlobRow(QUuid id, QString checksum, QString mimetype, std::int64_t size);
+    //! The stored time of the last successful run, which the run's finaliser writes as local
+    //! time, as the UTC instant that blob rows' UpdatedAt is compared with.
+    [[nodiscard]] static Common::System::DateTime ConvertLastSyncInLocalTimeToUtcForEqualComparing(
+        Common::System::DateTime lastSync);
 
     [[nodiscard]] const User::IUserServicePtr& UserService() const noexcept { return _userService; }
     [[nodiscard]] const IBlobPathServicePtr& PathService() const noexcept { return _pathService; }

@@ -2,6 +2,7 @@
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/HardnessDropdownViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementsViewModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
@@ -34,6 +35,12 @@ public:
     using SeriesListPtr = std::shared_ptr<SeriesList>;
 
     explicit MeasurementViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    //! Saves every choice that is not none through the provider (when it is still there).
+    explicit MeasurementViewModel(std::weak_ptr<Shared::Services::IChecklistProvider> checklistProvider, QObject* parent = nullptr);
+
+    //! Stores the chosen value on the result through the provider, unless the result is not
+    //! stored yet (the all-zero GUID).
+    [[nodiscard]] QCoro::Task<> UpdateHardnessDropdownId();
 
     [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
     void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
@@ -73,6 +80,7 @@ private:
     DropdownPtr _selectedDropdown;
     QString _labelDropdown = QStringLiteral("");
     SeriesListPtr _measurements = std::make_shared<SeriesList>();
+    std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

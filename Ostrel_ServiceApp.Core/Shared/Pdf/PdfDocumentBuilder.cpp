@@ -107,8 +107,13 @@ void PdfDocumentBuilder::AddFooter(const ChecklistSnapshot& checklist, const Mou
 std::vector<PdfDrawOp> PdfDocumentBuilder::HeaderBand() const
 {
     std::vector<PdfDrawOp> band;
-    if (!_hasHeader)
-        return band;
+    if (_hasHeader)
+        DrawLogo(band);
+    return band;
+}
+
+void PdfDocumentBuilder::DrawLogo(std::vector<PdfDrawOp>& band) const
+{
     const QString name = QString::fromLatin1(PdfImages::Logo);
     const QSize pixels = _resourceSizes.value(name);
     const qreal width = pixels.width() * LOGO_SCALE;
@@ -117,26 +122,37 @@ std::vector<PdfDrawOp> PdfDocumentBuilder::HeaderBand() const
     logo.Rect = QRectF(PAGE_WIDTH - width, 0, width, pixels.height() * LOGO_SCALE);
     logo.ResourceName = name;
     band.push_back(std::move(logo));
-    return band;
 }
 
 std::vector<PdfDrawOp> PdfDocumentBuilder::FooterBand(int pageNumber) const
 {
     std::vector<PdfDrawOp> band;
-    const auto text = [&band, this](qreal x, const QString& value) {
-        PdfDrawOp op;
-        op.Text = value;
-        op.Font = PdfFontRole::Footer;
-        op.SingleLine = true;
-        op.Rect = QRectF(QPointF(x, FOOTER_TOP), _metrics.MeasureText(value, PdfFontRole::Footer, 0));
-        band.push_back(std::move(op));
-    };
-    if (!IsBlank(_footerText)) {
-        const QSizeF size = _metrics.MeasureText(_footerText, PdfFontRole::Footer, 0);
-        text(GetCenterTextPosX(PAGE_WIDTH, size.width()), _footerText);
-    }
-    text(0, QStringLiteral("%1 / %2").arg(pageNumber).arg(PageCount()));
+    DrawFooterText(band, PAGE_WIDTH, FOOTER_TOP, _footerText);
+    DrawFooterPages(band, pageNumber, FOOTER_TOP);
     return band;
+}
+
+void PdfDocumentBuilder::DrawFooterLine(std::vector<PdfDrawOp>& band, qreal x, qreal y, const QString& text) const
+{
+    PdfDrawOp op;
+    op.Text = text;
+    op.Font = PdfFontRole::Footer;
+    op.SingleLine = true;
+    op.Rect = QRectF(QPointF(x, y), _metrics.MeasureText(text, PdfFontRole::Footer, 0));
+    band.push_back(std::move(op));
+}
+
+void PdfDocumentBuilder::DrawFooterText(std::vector<PdfDrawOp>& band, qreal width, qreal y, const QString& text) const
+{
+    if (IsBlank(text))
+        return;
+    const QSizeF size = _metrics.MeasureText(text, PdfFontRole::Footer, 0);
+    DrawFooterLine(band, GetCenterTextPosX(width, size.width()), y, text);
+}
+
+void PdfDocumentBuilder::DrawFooterPages(std::vector<PdfDrawOp>& band, int pageNumber, qreal y) const
+{
+    DrawFooterLine(band, 0, y, QStringLiteral("%1 / %2").arg(pageNumber).arg(PageCount()));
 }
 
 // --- Mould page ----------------------------------------------------------------------------------

@@ -46,6 +46,12 @@ public:
     [[nodiscard]] std::vector<PdfDrawOp> HeaderBand() const;
     //! The footer band's steps of page `pageNumber` (counted from 1), in page coordinates.
     [[nodiscard]] std::vector<PdfDrawOp> FooterBand(int pageNumber) const;
+    //! The logo at 8 % in the band's top right corner.
+    void DrawLogo(std::vector<PdfDrawOp>& band) const;
+    //! `text` on one line, centred in `width`; blank text draws nothing.
+    void DrawFooterText(std::vector<PdfDrawOp>& band, qreal width, qreal y, const QString& text) const;
+    //! "{page} / {page count}" at the band's left edge.
+    void DrawFooterPages(std::vector<PdfDrawOp>& band, int pageNumber, qreal y) const;
 
     // Document steps.
     void AddHeader();
@@ -118,6 +124,7 @@ public:
 
 private:
     void Add(PdfDrawOp op);
+    void DrawFooterLine(std::vector<PdfDrawOp>& band, qreal x, qreal y, const QString& text) const;
     [[nodiscard]] QSize ResourceSize(const QString& name);
     void DrawResource(qreal x, qreal y, const QString& name, qreal scale);
     [[nodiscard]] bool IsBlank(const QString& text) const;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfReport.h"
-#include "Ostrel_ServiceApp.Core/Shared/Pdf/Snapshot/MouldSnapshot.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
+class MouldViewModel;
+}
 
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 
@@ -13,8 +18,9 @@ class IPdfService
 public:
     virtual ~IPdfService() = default;
     //! Never fails: a failure ends the report, which then holds the documents finished before it
-    //! and says that it is incomplete.
-    [[nodiscard]] virtual QCoro::Task<Pdf::PdfReport> GeneratePDFsForMould(Pdf::Snapshot::MouldSnapshot mould) = 0;
+    //! and says that it is incomplete. Call on the GUI thread, one report at a time.
+    [[nodiscard]] virtual QCoro::Task<Pdf::PdfReport>
+    GeneratePDFsForMould(std::shared_ptr<Dashboard::Presentation::MouldViewModel> mould) = 0;
 
 protected:
     IPdfService() = default;

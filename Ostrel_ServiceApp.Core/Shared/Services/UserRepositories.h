@@ -29,18 +29,36 @@ public:
     using RepositoryPtr =
         std::shared_ptr<Lumivast::EntityModel::Synchronization::EntityManagement::Generics::ISyncStateEntityRepository<T>>;
 
+    using ConnectionPtr = std::shared_ptr<Lumivast::EntityModel::Synchronization::Services::Database::DbConnection>;
+
+    //! The signed-in user's database bundle. NoSignedInUserException when nobody is signed in.
+    [[nodiscard]] static QCoro::Task<ConnectionPtr> Connection(
+        Lumivast::EntityModel::Synchronization::Services::User::IUserService& userService)
+    {
+        using Lumivast::EntityModel::Synchronization::Services::User::IUserServiceExtension;
+        QCoro::Task<IUserServiceExtension::DbConnectionPtr> opened = IUserServiceExtension::GetUserConnection(userService);
+        IUserServiceExtension::DbConnectionPtr connection = co_await std::move(opened);
+        if (!connection)
+            throw Lumivast::EntityModel::Synchronization::Exceptions::NoSignedInUserException();
+        co_return connection;
+    }
+
+    //! The repository of T in that bundle; ArgumentNullException when the database does not know T.
+    template <typename T>
+    [[nodiscard]] static RepositoryPtr<T> In(const Lumivast::EntityModel::Synchronization::Services::Database::DbConnection& connection)
+    {
+        return Lumivast::Common::SimpleContracts::NotNull(connection.SyncStateEntityManager()->template RepositoryFor<T>());
+    }
+
     //! The repository of T in the signed-in user's database. NoSignedInUserException when nobody
     //! is signed in; ArgumentNullException when the database does not know T.
     template <typename T>
     [[nodiscard]] static QCoro::Task<RepositoryPtr<T>> For(
         Lumivast::EntityModel::Synchronization::Services::User::IUserService& userService)
     {
-        using Lumivast::EntityModel::Synchronization::Services::User::IUserServiceExtension;
-        QCoro::Task<IUserServiceExtension::DbConnectionPtr> opened = IUserServiceExtension::GetUserConnection(userService);
-        const IUserServiceExtension::DbConnectionPtr connection = co_await std::move(opened);
-        if (!connection)
-            throw Lumivast::EntityModel::Synchronization::Exceptions::NoSignedInUserException();
-        co_return Lumivast::Common::SimpleContracts::NotNull(connection->SyncStateEntityManager()->template RepositoryFor<T>());
+        QCoro::Task<ConnectionPtr> opened = Connection(userService);
+        const ConnectionPtr connection = co_await std::move(opened);
+        co_return In<T>(*connection);
     }
 
     //! A record whose Id is the all-zero GUID is new: it gets a new random GUID and is inserted

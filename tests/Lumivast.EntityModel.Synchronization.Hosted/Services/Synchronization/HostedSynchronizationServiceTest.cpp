@@ -138,14 +138,9 @@ TEST_F(HostedSynchronizationServiceTest, AClosedGateStartsNothingAndTwoRequestsS
     EXPECT_TRUE(Server.RequestLog().empty());
 
     Engine->SynchronizationLock()->SetViewAllowsSync(true);
-    SynchronizationInfoPtr first;
-    SynchronizationInfoPtr second;
-    Lumivast::Testing::RunAsync([&]() -> QCoro::Task<> {
-        auto one = Engine->SynchronizationService()->RequestSync(nullptr);
-        auto two = Engine->SynchronizationService()->RequestSync(nullptr);
-        first = co_await std::move(one);
-        second = co_await std::move(two);
-    });
+    auto one = Engine->SynchronizationService()->RequestSync(nullptr);
+    auto two = Engine->SynchronizationService()->RequestSync(nullptr);
+    const auto [first, second] = Lumivast::Testing::WaitForBoth(std::move(one), std::move(two));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), first);

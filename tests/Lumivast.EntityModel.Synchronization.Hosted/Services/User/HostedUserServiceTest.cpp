@@ -101,14 +101,9 @@ TEST_F(HostedUserServiceTest, TheRestoredUserStaysCurrentForEveryReader)
     SignInLocally(SignInResult(QUuid::createUuid(), std::nullopt));
     Restart();
 
-    Services::User::IUserService::ActiveUserDataPtr first;
-    Services::User::IUserService::ActiveUserDataPtr second;
-    Lumivast::Testing::RunAsync([&]() -> QCoro::Task<> {
-        auto one = UserService->GetCurrentActiveUser();
-        auto two = UserService->GetCurrentActiveUser();
-        first = co_await std::move(one);
-        second = co_await std::move(two);
-    });
+    auto one = UserService->GetCurrentActiveUser();
+    auto two = UserService->GetCurrentActiveUser();
+    const auto [first, second] = Lumivast::Testing::WaitForBoth(std::move(one), std::move(two));
     ASSERT_TRUE(first);
     EXPECT_EQ(second, first);
     EXPECT_EQ(UserService->TryGetCurrentActiveUser(), first);

@@ -1,10 +1,10 @@
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfReportRenderer.h"
 
 #include "tests/Ostrel_ServiceApp.Core/Shared/Pdf/PdfTestData.h"
+#include "tests/Ostrel_ServiceApp.Core/Shared/Pdf/Poppler.h"
 #include "tests/support/QtPrinting.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,34 +23,6 @@ const QDateTime Now(QDate(2024, 3, 3), QTime(14, 5, 9));
 PdfReportRenderer FixedClock()
 {
     return PdfReportRenderer([] { return Now; });
-}
-
-// Runs a poppler tool on `pdf` and returns its standard output.
-QString Poppler(const QString& tool, QStringList arguments, const QByteArray& pdf)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    file.close();
-    QProcess process;
-    arguments << path;
-    if (tool == QLatin1String("pdftotext"))
-        arguments << QStringLiteral("-");
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PageCount(const QByteArray& pdf)
-{
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {}, pdf);
-    for (const QString& line : info.split(u'\n'))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 PdfSnap::ChecklistSnapshot Named(const QString& name, QList<PdfSnap::EntrySnapshot> entries)
