@@ -35,6 +35,9 @@
 
 #include <memory>
 
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Image {
+class ChecklistImageViewModel;
+}
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
 class OstrelBlobService;
@@ -182,6 +185,8 @@ public:
     //! The one synchronisation view model, made on the first call (a singleton is made when first
     //! asked for; making it allows synchronisation on the gate).
     [[nodiscard]] const std::shared_ptr<Sync::Presentation::SyncViewModel>& GetSyncViewModel();
+    //! The one photo view model of the photo strips and the photo page, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel>& GetChecklistImageViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -227,6 +232,7 @@ private:
     std::shared_ptr<Shared::Services::ILayerService> _layerService;
     std::shared_ptr<Shared::Services::IPressureService> _pressureService;
     std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
+    std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImageViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };
