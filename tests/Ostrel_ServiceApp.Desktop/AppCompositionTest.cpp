@@ -1,4 +1,5 @@
 #include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 
 #include "Lumivast.Common/Debugging/Log/MultiLogTarget.h"
 #include "Lumivast.Common/Debugging/Logger.h"
@@ -162,7 +163,8 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
 {
     const auto app = MakeApp();
     EXPECT_EQ(app->Pages()->Names(),
-              (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("ErrorPopup")}));
+              (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("ErrorPopup"),
+                           QStringLiteral("ChecklistImagePage")}));
     auto& navigator = *app->NavigationService();
 
     for (int visit = 0; visit < 2; ++visit) {
@@ -175,6 +177,9 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
     EXPECT_NE(host->viewModels[0], host->viewModels[2]);
     EXPECT_EQ(host->viewModels[1], app->GetSyncViewModel().get());
     EXPECT_EQ(host->viewModels[3], app->GetSyncViewModel().get());
+    // The photo strips and the photo page share one view model.
+    EXPECT_NE(app->GetChecklistImageViewModel(), nullptr);
+    EXPECT_EQ(app->GetChecklistImageViewModel(), app->GetChecklistImageViewModel());
 }
 
 TEST_F(AppCompositionTest, TheLogGoesToOneStructuredTargetAtEverySeverity)

@@ -1,19 +1,8 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
-#include "tests/Ostrel_ServiceApp.Core/Shared/Services/FakeChecklistImageService.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMediaPicker.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
-#include "tests/Ostrel_ServiceApp.Core/support/SeededChecklists.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
+#include "tests/Ostrel_ServiceApp.Core/support/SeededPhotoViewModel.h"
 
-#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistEntryViewModel.h"
-#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistViewModel.h"
-#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldViewModel.h"
-#include "Ostrel_ServiceApp.Core/Shared/Events/SelectChecklistEntryEvent.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 #include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
 
 #include "tests/support/AsyncTest.h"
@@ -27,9 +16,6 @@ using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using namespace Ostrel_ServiceApp::Testing;
 using Ostrel_ServiceApp::Core::Checklist::Presentation::Image::ChecklistImageViewModel;
-using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel;
-using Ostrel_ServiceApp::Core::Shared::Events::SelectChecklistEntryEvent;
-using Ostrel_ServiceApp::Core::Tests::FakeChecklistImageService;
 using Lumivast::Testing::WaitFor;
 using namespace Qt::StringLiterals;
 
@@ -37,7 +23,7 @@ namespace {
 
 //! The strip and the photo page over the real provider of the seeded checklists; the visual
 //! check's result holds three photos of different shapes.
-class PhotoScreensTest : public PageFixture
+class PhotoScreensTest : public PageFixture, protected Ostrel_ServiceApp::Core::Tests::SeededPhotoViewModel
 {
 protected:
     void SetUp() override
@@ -48,11 +34,8 @@ protected:
         Photos->AddBlob(Jpeg(QSize(400, 300), Qt::darkCyan), Seed.VisualResult->Id);
         Photos->AddBlob(Jpeg(QSize(300, 400), Qt::darkYellow), Seed.VisualResult->Id);
         Photos->AddBlob(Jpeg(QSize(640, 200), Qt::darkMagenta), Seed.VisualResult->Id);
-        WaitFor(Provider->InitChecklistProviderForMould(Mapper->Map<MouldViewModel>(*Seed.MouldRow)));
-        for (const auto& checklist : Provider->Checklist())
-            for (const auto& entry : *checklist->Entries())
-                if (entry->Id() == Seed.Visual->Id)
-                    Events->Publish<SelectChecklistEntryEvent>(entry);
+        Open();
+        Select(Seed.Visual->Id);
         ASSERT_EQ(ViewModel->Images().Count(), 3);
     }
 
@@ -73,19 +56,6 @@ protected:
 
     void Click(const QQuickItem* item) { QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(item)); }
 
-    Ostrel_ServiceApp::Core::Tests::SeededChecklists Seed;
-    std::shared_ptr<FakeChecklistImageService> Photos = std::make_shared<FakeChecklistImageService>();
-    std::shared_ptr<Mapping::MapperService> Mapper = std::make_shared<Mapping::MapperService>(Seed.Translations);
-    std::shared_ptr<ChecklistProvider> Provider = std::make_shared<ChecklistProvider>(
-        Seed.Checklists, Mapper, Photos, Seed.Spareparts, Seed.ErosionLabels, Seed.Measurements, Seed.Layers, Seed.Pressures);
-    std::shared_ptr<FakeNavigator> Navigator = std::make_shared<FakeNavigator>();
-    std::shared_ptr<Lumivast::Framework::Events::EventAggregator> Events =
-        std::make_shared<Lumivast::Framework::Events::EventAggregator>();
-    std::shared_ptr<FakeMediaPicker> Camera = std::make_shared<FakeMediaPicker>();
-    std::shared_ptr<RecordingCrashReporter> Crashes = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<ChecklistImageViewModel> ViewModel =
-        ChecklistImageViewModel::Create(Navigator, Seed.Db.Users, Mapper, Events, Provider, Camera, Crashes,
-                                        std::make_shared<UiDispatcher>());
 };
 
 } // namespace

@@ -1,20 +1,7 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 
-#include "tests/Ostrel_ServiceApp.Core/Shared/Services/FakeChecklistImageService.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMediaPicker.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
-#include "tests/Ostrel_ServiceApp.Core/support/SeededChecklists.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
+#include "tests/Ostrel_ServiceApp.Core/support/SeededPhotoViewModel.h"
 
-#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistEntryViewModel.h"
-#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistViewModel.h"
-#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldViewModel.h"
-#include "Ostrel_ServiceApp.Core/Shared/Events/SelectChecklistEntryEvent.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/ChecklistProvider.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
-
-#include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
 
 #include <QCoreApplication>
@@ -25,37 +12,21 @@
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using Ostrel_ServiceApp::Core::Checklist::Presentation::Image::ChecklistImageViewModel;
-using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel;
 using Ostrel_ServiceApp::Core::Shared::Events::SelectChecklistEntryEvent;
-using Ostrel_ServiceApp::Core::Tests::FakeChecklistImageService;
-using Ostrel_ServiceApp::Testing::FakeMediaPicker;
-using Ostrel_ServiceApp::Testing::FakeNavigator;
-using Ostrel_ServiceApp::Testing::RecordingCrashReporter;
 using Lumivast::Testing::WaitFor;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChecklistImageViewModelTest : public ::testing::Test
+class ChecklistImageViewModelTest : public ::testing::Test, protected Ostrel_ServiceApp::Core::Tests::SeededPhotoViewModel
 {
 protected:
     void SetUp() override
     {
         for (const char* bytes : {"A", "B", "C"})
             Photos->AddBlob(bytes, Seed.VisualResult->Id);
-        WaitFor(Provider->InitChecklistProviderForMould(Mapper->Map<MouldViewModel>(*Seed.MouldRow)));
+        Open();
     }
-
-    std::shared_ptr<ChecklistEntryViewModel> EntryFor(const QUuid& id) const
-    {
-        for (const auto& checklist : Provider->Checklist())
-            for (const auto& entry : *checklist->Entries())
-                if (entry->Id() == id)
-                    return entry;
-        ADD_FAILURE() << "no entry " << id.toString().toStdString();
-        return nullptr;
-    }
-    void Select(const QUuid& entryId) { Events->Publish<SelectChecklistEntryEvent>(EntryFor(entryId)); }
 
     //! The bytes of the shown photos in their order.
     QStringList Shown() const
@@ -72,20 +43,6 @@ protected:
             QThread::msleep(2);
         }
     }
-
-    Ostrel_ServiceApp::Core::Tests::SeededChecklists Seed;
-    std::shared_ptr<FakeChecklistImageService> Photos = std::make_shared<FakeChecklistImageService>();
-    std::shared_ptr<Mapping::MapperService> Mapper = std::make_shared<Mapping::MapperService>(Seed.Translations);
-    std::shared_ptr<ChecklistProvider> Provider = std::make_shared<ChecklistProvider>(
-        Seed.Checklists, Mapper, Photos, Seed.Spareparts, Seed.ErosionLabels, Seed.Measurements, Seed.Layers, Seed.Pressures);
-    std::shared_ptr<FakeNavigator> Navigator = std::make_shared<FakeNavigator>();
-    std::shared_ptr<Lumivast::Framework::Events::EventAggregator> Events =
-        std::make_shared<Lumivast::Framework::Events::EventAggregator>();
-    std::shared_ptr<FakeMediaPicker> Camera = std::make_shared<FakeMediaPicker>();
-    std::shared_ptr<RecordingCrashReporter> Crashes = std::make_shared<RecordingCrashReporter>();
-    std::shared_ptr<ChecklistImageViewModel> ViewModel =
-        ChecklistImageViewModel::Create(Navigator, Seed.Db.Users, Mapper, Events, Provider, Camera, Crashes,
-                                        std::make_shared<UiDispatcher>());
 };
 
 } // namespace
