@@ -11,6 +11,7 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
 #include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
@@ -47,6 +48,13 @@ namespace Hosted = Lumivast::EntityModel::Synchronization::Hosted;
 using namespace Shared::Services;
 
 namespace {
+
+// The photo picker of a platform that has none: every capture finds no photo.
+class NoMediaPicker final : public IMediaPicker
+{
+public:
+    QCoro::Task<std::optional<QString>> CapturePhotoAsync() override { co_return std::nullopt; }
+};
 
 PlatformServices Registered(IPlatformInitializer& initializer)
 {
@@ -212,6 +220,16 @@ const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& App::GetMo
     return _mouldDetailViewModel;
 }
 
+const std::shared_ptr<Core::Checklist::Presentation::Image::ChecklistImageViewModel>& App::GetChecklistImageViewModel()
+{
+    if (!_checklistImageViewModel)
+        _checklistImageViewModel = Core::Checklist::Presentation::Image::ChecklistImageViewModel::Create(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider,
+            _platform.MediaPicker ? _platform.MediaPicker : std::make_shared<NoMediaPicker>(), _platform.CrashReporter,
+            _uiDispatcher);
+    return _checklistImageViewModel;
+}
+
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
 {
     return std::make_shared<Shared::Services::OstrelBlobService>(engine.HttpClientProvider(), engine.UserService(),
@@ -247,7 +265,11 @@ void App::RegisterPages()
                      {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
                       [this] { return std::make_shared<Core::Error::Presentation::ErrorPopupViewModel>(_navigator); },
                       Shared::Navigation::PageKind::Popup});
-    // 38. "ChecklistImagePage": not built yet.
+    // 38. The photo page over the current screen, with the one photo view model.
+    _pages->Register(QString::fromLatin1(Core::Checklist::Presentation::Image::ChecklistImageViewModel::PageName),
+                     {PageUrl(QStringLiteral("Checklist/Presentation/Image/ChecklistImagePage.qml")),
+                      [this] { return std::shared_ptr<QObject>(GetChecklistImageViewModel()); },
+                      Shared::Navigation::PageKind::Popup});
 }
 
 QCoro::Task<> App::RegisterSynchronizationLock()

@@ -45,6 +45,9 @@ class MouldSelectionViewModel;
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
 class IMouldUseCases;
 }
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Image {
+class ChecklistImageViewModel;
+}
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
 class OstrelBlobService;
@@ -200,6 +203,8 @@ public:
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& GetMouldSelectionViewModel();
     //! The one mould detail pane of the dashboard, made on the first call.
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& GetMouldDetailViewModel();
+    //! The one photo view model of the photo strips and the photo page, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel>& GetChecklistImageViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -248,6 +253,7 @@ private:
     std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel> _mouldSelectionViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
+    std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImageViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };
