@@ -31,9 +31,10 @@ struct EngineInputs
     Services::BlobServices::ICacheCleanerPtr CacheCleaner;
     std::shared_ptr<Services::DeviceInfo::IDeviceInfoProvider> DeviceInfoProvider;
     std::shared_ptr<Framework::Events::EventAggregator> EventAggregator;
-    //! Optional: the schema manager of the application; the engine's AppSchemaManager over the
-    //! entity definitions when absent.
-    std::shared_ptr<Services::Database::IAppSchemaManager> AppSchemaManager;
+    //! Optional: makes the schema manager of the application, called right after the entity
+    //! definitions are made (EngineServices::AppEntityDefinition is set); the engine's
+    //! AppSchemaManager over the entity definitions when absent.
+    std::function<std::shared_ptr<Services::Database::IAppSchemaManager>(const EngineServices&)> AppSchemaManager;
     //! Optional: how the signed-in users' tokens are kept; the user service's own default when
     //! absent (the protected credential store).
     std::shared_ptr<const Services::User::ActiveUserTokenProtection> TokenProtection;

@@ -65,7 +65,7 @@ EngineServices::EngineServices(EngineInputs inputs, EngineOverrides overrides)
 
     // The application's record types, whose adapters use the client of that provider.
     _appEntityDefinition = Required(_inputs.AppEntityDefinition(*this), "AppEntityDefinition");
-    _appSchemaManager = _inputs.AppSchemaManager ? _inputs.AppSchemaManager
+    _appSchemaManager = _inputs.AppSchemaManager ? Required(_inputs.AppSchemaManager(*this), "AppSchemaManager")
                                                  : std::make_shared<Database::AppSchemaManager>(_appEntityDefinition);
 
     // Databases, row states and the gate.

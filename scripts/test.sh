@@ -14,13 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
-# A few translation units (the registrations of the application's entities) take about 3 GB of
-# compiler memory each: run no more compile jobs than the memory holds.
-memory_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)
-jobs=$((memory_gb / 3))
-if [ "$jobs" -gt "$(nproc)" ]; then jobs=$(nproc); fi
-if [ "$jobs" -lt 1 ]; then jobs=1; fi
-cmake --build "$build_dir" --parallel "$jobs"
+cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")"
 export QT_QPA_PLATFORM=offscreen
 # The credential-store tests need a Secret Service: run them all inside a session that has one.
 "$root/scripts/with-secret-service.sh" \

@@ -17,7 +17,7 @@ bool IsOnline(QNetworkInformation::Reachability reachability)
 } // namespace
 
 ConnectivityMonitor::ConnectivityMonitor(QObject* parent)
-    : QObject(parent)
+    : IConnectivity(parent)
 {
     _hasBackend = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (!_hasBackend)

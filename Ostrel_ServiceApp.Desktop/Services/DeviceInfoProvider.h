@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumivast.Common/Collection/OrderedMap.h"
+#include "Lumivast.EntityModel.Synchronization/Services/DeviceInfo/IDeviceInfoProvider.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace Ostrel_ServiceApp::Desktop::Services {
 //! compact JSON or as a small HTML table, for the rows of the exception log. Every call collects
 //! the facts anew from Linux: QSysInfo, the firmware's product data under /sys/class/dmi/id, the
 //! process status under /proc and the first-use time kept in the settings. Stateless otherwise.
-class DeviceInfoProvider
+class DeviceInfoProvider final : public Lumivast::EntityModel::Synchronization::Services::DeviceInfo::IDeviceInfoProvider
 {
 public:
     using Facts = Lumivast::Common::Collection::OrderedMap<QString, QString>;
@@ -26,15 +27,15 @@ public:
     explicit DeviceInfoProvider(std::shared_ptr<QSettings> settings = nullptr,
                                 QString dmiFolder = QStringLiteral("/sys/class/dmi/id"),
                                 QString procFolder = QStringLiteral("/proc"));
-    ~DeviceInfoProvider();
+    ~DeviceInfoProvider() override;
 
     //! The application's version as "{0}.{1}.{2}.{3}" (missing parts are 0).
-    [[nodiscard]] QString GetAppVersion() const;
+    [[nodiscard]] QString GetAppVersion() const override;
     //! One JSON object, the facts in their fixed order, without indentation.
-    [[nodiscard]] QString GetDeviceInformationAsJson() const;
+    [[nodiscard]] QString GetDeviceInformationAsJson() const override;
     //! An HTML document with a table of label and value per fact; labels and values are
     //! HTML-escaped (& < > ").
-    [[nodiscard]] QString GetDeviceInformationAsHtmlTable() const;
+    [[nodiscard]] QString GetDeviceInformationAsHtmlTable() const override;
 
     //! The facts in their fixed order, AppUptime first, OsVersion last.
     [[nodiscard]] Facts GetAllInformationWithoutReflection() const;

@@ -5,6 +5,7 @@
 // facts that do nothing, and a configuration pointed at a given server.
 
 #include "Lumivast.EntityModel.Synchronization.Hosted/EngineServices.h"
+#include "Lumivast.EntityModel.Synchronization.Hosted/Services/ClientProvider/EngineClientAdapter.h"
 
 #include "Lumivast.Common/Net/Http/HttpClientProvider.h"
 #include "Lumivast.EntityModel.Synchronization/BaseAppEntityDefinition.h"
@@ -21,17 +22,7 @@
 
 namespace Lumivast::EntityModel::Synchronization::Testing {
 
-//! Hands the entity registry the engine's shared client (the registry still takes the general
-//! provider type), so every request of a run goes through the engine's one client.
-class EngineClientAdapter final : public Common::Net::Http::HttpClientProvider
-{
-public:
-    explicit EngineClientAdapter(Services::ClientProvider::IHttpClientProviderPtr engine) : _engine(std::move(engine)) {}
-    [[nodiscard]] Common::Net::Http::HttpClientPtr CreateClient() override { return _engine->HttpClient(); }
-
-private:
-    Services::ClientProvider::IHttpClientProviderPtr _engine;
-};
+using Hosted::EngineClientAdapter;
 
 //! The test record on "api/moulds" and the blob rows on "api/blobs", both ways.
 class EngineTestDefinitions final : public BaseAppEntityDefinition

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace Lumivast::Testing {
 
@@ -77,6 +78,22 @@ T WaitFor(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<T>)
         return std::move(*result);
+}
+
+//! Runs two tasks that were both started before either is awaited (two callers at once) to their
+//! ends and returns both results, the first task's first.
+template <typename T>
+std::pair<T, T> WaitForBoth(QCoro::Task<T> first, QCoro::Task<T> second,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(20))
+{
+    std::pair<T, T> results;
+    auto both = [](QCoro::Task<T> one, QCoro::Task<T> two, std::pair<T, T>& out) -> QCoro::Task<void> {
+        out.first = co_await std::move(one);
+        out.second = co_await std::move(two);
+    };
+    QCoro::Task<void> task = both(std::move(first), std::move(second), results);
+    WaitFor(std::move(task), timeout);
+    return results;
 }
 
 //! Counts the turns of the event loop while it lives, so a test can assert that an awaited

@@ -164,20 +164,28 @@ QCoro::Task<IUserService::ActiveUserDataPtr> UserService::GetCurrentActiveUser()
     // One load at a time: concurrent first calls share its result.
     QCoro::Task<Common::Threading::AsyncLock::Releaser> lock = _loadLock.LockAsync();
     auto releaser = co_await std::move(lock);
+    // The current user is handed out as a copy: `co_return` of the member itself would move it
+    // out of the service (QCoro's return_value takes an lvalue as a forwarding reference).
     std::uint64_t generation = 0;
     {
         std::lock_guard guard(_mutex);
-        if (_currentActiveUser)
-            co_return _currentActiveUser;
+        if (_currentActiveUser) {
+            ActiveUserDataPtr current = _currentActiveUser;
+            co_return current;
+        }
         generation = _generation;
     }
     QCoro::Task<ActiveUserDataPtr> load = TryInitActiveUser();
     ActiveUserDataPtr loaded = co_await std::move(load);
-    std::lock_guard guard(_mutex);
-    // A sign-in or sign-out meanwhile wins over what was stored before it.
-    if (_generation == generation)
-        _currentActiveUser = loaded;
-    co_return _currentActiveUser;
+    ActiveUserDataPtr current;
+    {
+        std::lock_guard guard(_mutex);
+        // A sign-in or sign-out meanwhile wins over what was stored before it.
+        if (_generation == generation)
+            _currentActiveUser = loaded;
+        current = _currentActiveUser;
+    }
+    co_return current;
 }
 
 QCoro::Task<IUserService::ActiveUserDataPtr> UserService::TryInitActiveUser()

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] virtual QCoro::Task<std::pair<QString, QString>> GetLoginData() = 0;
     //! True when both entries exist.
     [[nodiscard]] virtual QCoro::Task<bool> LoginDataExistsInPreferences() = 0;
+    //! Forgets both entries (nothing remembered is no failure).
+    [[nodiscard]] virtual QCoro::Task<> DeleteLoginData() = 0;
 
 protected:
     ISharedPreferencesStore() = default;

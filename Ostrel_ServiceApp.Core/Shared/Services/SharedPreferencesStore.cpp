@@ -31,12 +31,32 @@ QCoro::Task<> SharedPreferencesStore::SaveLoginData(QString email, QString passw
     }
     Logger::Error(QStringLiteral("Could not remember the login data: %1").arg(ExceptionMessage(failure)));
     // Half of the pair is of no use; take back what was written.
+    QCoro::Task<> deleting = DeleteBoth(store);
+    co_await deleting;
+}
+
+QCoro::Task<> SharedPreferencesStore::DeleteBoth(std::shared_ptr<ISecretStore> store)
+{
+    // Each entry on its own: a failure to delete one must not keep the other.
+    bool failed = false;
     for (const char* key : {UsernameKey, PasswordKey}) {
         try {
-            co_await store->DeleteAsync(QString::fromLatin1(key));
+            QCoro::Task<> deleting = store->DeleteAsync(QString::fromLatin1(key));
+            co_await deleting;
         } catch (...) {
+            if (!failed)
+                Logger::Error(QStringLiteral("Could not forget the remembered %1: %2")
+                                  .arg(QString::fromLatin1(key), ExceptionMessage(std::current_exception())));
+            failed = true;
         }
     }
+}
+
+QCoro::Task<> SharedPreferencesStore::DeleteLoginData()
+{
+    const std::shared_ptr<ISecretStore> store = _secretStore;
+    QCoro::Task<> deleting = DeleteBoth(store);
+    co_await deleting;
 }
 
 QCoro::Task<std::optional<QString>> SharedPreferencesStore::Read(std::shared_ptr<ISecretStore> store,

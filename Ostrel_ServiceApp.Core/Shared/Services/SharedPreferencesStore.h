@@ -22,8 +22,11 @@ public:
     [[nodiscard]] QCoro::Task<> SaveLoginData(QString email, QString password) override;
     [[nodiscard]] QCoro::Task<std::pair<QString, QString>> GetLoginData() override;
     [[nodiscard]] QCoro::Task<bool> LoginDataExistsInPreferences() override;
+    //! A failure of the store is logged; whatever it could delete is gone.
+    [[nodiscard]] QCoro::Task<> DeleteLoginData() override;
 
 private:
+    [[nodiscard]] static QCoro::Task<> DeleteBoth(std::shared_ptr<ISecretStore> store);
     [[nodiscard]] static QCoro::Task<std::optional<QString>> Read(std::shared_ptr<ISecretStore> store,
                                                                   QString key);
 

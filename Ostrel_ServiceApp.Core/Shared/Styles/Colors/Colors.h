@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,8 @@ public:
 
     //! The colour of the key, opaque; none for a key that is not one of the nine.
     [[nodiscard]] static std::optional<QColor> Find(const QString& key);
+    //! The nine keys in their fixed order.
+    [[nodiscard]] static QStringList Keys();
 };
 
 } // namespace Ostrel_ServiceApp::Core::Shared::Styles::Colors

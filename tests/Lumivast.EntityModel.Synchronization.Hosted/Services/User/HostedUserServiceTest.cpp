@@ -94,6 +94,24 @@ TEST_F(HostedUserServiceTest, SignInIsStoredProtectedAndRestoredAfterARestart)
     EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
 }
 
+// The restored user stays the current one: concurrent first reads after a restart share one load,
+// and neither the waiting reader nor the loader takes the user away from the service.
+TEST_F(HostedUserServiceTest, TheRestoredUserStaysCurrentForEveryReader)
+{
+    SignInLocally(SignInResult(QUuid::createUuid(), std::nullopt));
+    Restart();
+
+    auto one = UserService->GetCurrentActiveUser();
+    auto two = UserService->GetCurrentActiveUser();
+    const auto [first, second] = Lumivast::Testing::WaitForBoth(std::move(one), std::move(two));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(UserService->TryGetCurrentActiveUser(), first);
+    EXPECT_EQ(WaitFor(UserService->GetCurrentActiveUser()), first);
+    ASSERT_TRUE(first->UserConnection);
+    EXPECT_EQ(Published.size(), 1u);
+}
+
 // Stored rows that cannot sign anybody in give no user.
 TEST_F(HostedUserServiceTest, BlankTokensOrAMissingUserRowGiveNoUser)
 {

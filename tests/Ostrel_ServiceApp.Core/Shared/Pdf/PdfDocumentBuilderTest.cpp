@@ -1,8 +1,10 @@
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfDocumentBuilder.h"
+
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfImages.h"
 
 #include "tests/Ostrel_ServiceApp.Core/Shared/Pdf/PdfTestData.h"
 #include "tests/Ostrel_ServiceApp.Core/Shared/Pdf/RecordingPdfCanvas.h"
+#include "tests/support/GuiTestApplication.h"
 #include "tests/support/QtPrinting.h"
 
 #include <QGuiApplication>
@@ -15,9 +17,7 @@ namespace Lumivast::Testing {
 // The report needs the font database, hence a QGuiApplication (offscreen) for this executable.
 std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return MakeOffscreenGuiApplication(argc, argv);
 }
 } // namespace Lumivast::Testing
 

@@ -1,53 +1,14 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/SharedPreferencesStore.h"
 
-#include "Ostrel_ServiceApp.Core/Shared/Services/ISecretStore.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/SecretStoreException.h"
-
+#include "tests/Ostrel_ServiceApp.Core/support/MemorySecretStore.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
-
-#include <QHash>
 
 #include <gtest/gtest.h>
 
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using Lumivast::Testing::WaitFor;
-
-namespace {
-
-// The credential store in memory; `failWritesOf` makes the write of that key fail, `unavailable`
-// every operation.
-class MemorySecretStore : public ISecretStore
-{
-public:
-    QHash<QString, QString> Entries;
-    QString FailWritesOf;
-    bool Unavailable = false;
-
-    QCoro::Task<> WriteAsync(QString key, QString value) override
-    {
-        if (Unavailable || key == FailWritesOf)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        Entries.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<std::optional<QString>> ReadAsync(QString key) override
-    {
-        if (Unavailable)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        const auto found = Entries.constFind(key);
-        co_return found == Entries.constEnd() ? std::nullopt : std::optional<QString>(*found);
-    }
-    QCoro::Task<> DeleteAsync(QString key) override
-    {
-        if (Unavailable)
-            throw SecretStoreException(QStringLiteral("No keyring"));
-        Entries.remove(key);
-        co_return;
-    }
-};
-
-} // namespace
+using Ostrel_ServiceApp::Testing::MemorySecretStore;
 
 TEST(SharedPreferencesStoreTest, NothingSavedReadsAsTwoEmptyTexts)
 {
@@ -96,4 +57,27 @@ TEST(SharedPreferencesStoreTest, AFailingStoreIsLoggedWithoutTheSecretAndKeepsNo
         EXPECT_EQ(entry.Severity, Lumivast::Common::Debugging::Severity::Error);
         EXPECT_FALSE(entry.Message.contains(QStringLiteral("geheim")));
     }
+}
+
+TEST(SharedPreferencesStoreTest, DeletingForgetsBothEntriesEvenWhenOneCannotBeDeleted)
+{
+    const Lumivast::Testing::LogCapture log;
+    const auto secrets = std::make_shared<MemorySecretStore>();
+    SharedPreferencesStore store(secrets);
+    WaitFor(store.DeleteLoginData());
+    EXPECT_TRUE(log.Entries().empty());
+
+    WaitFor(store.SaveLoginData(QStringLiteral("tech@b.de"), QStringLiteral("geheim")));
+    WaitFor(store.DeleteLoginData());
+    EXPECT_TRUE(secrets->Entries.isEmpty());
+    EXPECT_FALSE(WaitFor(store.LoginDataExistsInPreferences()));
+
+    // The e-mail address stays when the store refuses to delete it, but the password goes.
+    WaitFor(store.SaveLoginData(QStringLiteral("tech@b.de"), QStringLiteral("geheim")));
+    secrets->FailDeletesOf = QStringLiteral("username");
+    WaitFor(store.DeleteLoginData());
+    EXPECT_FALSE(secrets->Entries.contains(QStringLiteral("password")));
+    EXPECT_TRUE(log.Contains(QStringLiteral("Could not forget the remembered username: No keyring")));
+    for (const auto& entry : log.Entries())
+        EXPECT_FALSE(entry.Message.contains(QStringLiteral("geheim")));
 }

@@ -1,0 +1,159 @@
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
+
+#include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
+#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
+#include "tests/support/QtPrinting.h"
+
+using Lumivast::Common::System::DateTime;
+using Ostrel_ServiceApp::Core::Dashboard::Presentation::DashboardViewModel;
+using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldDetailViewModel;
+using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldSelectionViewModel;
+using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
+using namespace Ostrel_ServiceApp::Testing;
+
+namespace {
+
+class DashboardPageTest : public PageFixture
+{
+protected:
+    std::shared_ptr<Lumivast::Framework::Events::EventAggregator> ea =
+        std::make_shared<Lumivast::Framework::Events::EventAggregator>();
+    std::shared_ptr<FakeNavigator> navigator = std::make_shared<FakeNavigator>();
+    std::shared_ptr<FakeMouldUseCases> useCases = std::make_shared<FakeMouldUseCases>();
+    std::shared_ptr<FakeTranslationService> translations = std::make_shared<FakeTranslationService>();
+    std::shared_ptr<FakeServiceGroupsService> groups = std::make_shared<FakeServiceGroupsService>();
+    std::shared_ptr<FakeSparepartService> spareparts = std::make_shared<FakeSparepartService>();
+    std::shared_ptr<FakeSynchronizationService> synchronization = std::make_shared<FakeSynchronizationService>();
+    std::shared_ptr<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher> dispatcher =
+        std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher>();
+    std::shared_ptr<MouldSelectionViewModel> selection = std::make_shared<MouldSelectionViewModel>(
+        navigator, nullptr, std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::Mapping::MapperService>(translations),
+        ea, useCases, translations, groups, spareparts, dispatcher, std::make_shared<RecordingToastService>(),
+        std::make_shared<RecordingCrashReporter>());
+    std::shared_ptr<MouldDetailViewModel> detail = std::make_shared<MouldDetailViewModel>(navigator, nullptr, nullptr, ea);
+    std::shared_ptr<SyncViewModel> sync = std::make_shared<SyncViewModel>(
+        navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), dispatcher);
+    std::unique_ptr<DashboardViewModel> vm = std::make_unique<DashboardViewModel>(
+        navigator, nullptr, nullptr, ea, std::make_shared<RecordingLoginService>(), selection, detail, sync);
+
+    void Open()
+    {
+        groups->Names = {QStringLiteral("Wartung groß"), QStringLiteral("Wartung klein")};
+        spareparts->ListNames = {QStringLiteral("Standardliste")};
+        synchronization->LastSuccess = DateTime(2026, 12, 27, 8, 15, 0);
+        useCases->Moulds = std::vector<std::shared_ptr<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel>>{
+            MakeMould(QStringLiteral("K-1001"), QStringLiteral("Kokille 1001 Breitseite"), QStringLiteral("CuAg")),
+            MakeMould(QStringLiteral("K-1002"), QStringLiteral("Kokille 1002 Schmalseite"), QStringLiteral("CuCrZr")),
+            MakeMould(QStringLiteral("K-2001"), QStringLiteral("Rohrkokille 2001"), QStringLiteral("CuAg"))};
+        Load(QStringLiteral("Dashboard/Presentation/DashboardPage.qml"), vm.get());
+        Settle();
+    }
+    void TearDown() override
+    {
+        PageFixture::TearDown();
+        vm.reset();
+    }
+    int Rows() { return Find("mouldList")->property("count").toInt(); }
+    QQuickItem* Row(int index)
+    {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(Find("mouldList"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        EXPECT_NE(row, nullptr) << "no row " << index;
+        return row;
+    }
+    QString Header() { return Find("headerLabel")->property("text").toString(); }
+    void Type(const char* keys)
+    {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClick(&window, *key);
+    }
+    void Click(QQuickItem* item)
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(item));
+        Settle();
+    }
+};
+
+} // namespace
+
+TEST_F(DashboardPageTest, ThePaneGoesFromTheHintToANewMouldToAStoredMouldsFormAndItsChecklists)
+{
+    Open();
+    // Shown, the list pane loaded the moulds and the box the date.
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_EQ(translations->Loads, 1);
+    EXPECT_TRUE(Find("lastSyncDateGroup")->isVisible());
+    EXPECT_TRUE(Find("noMouldPlaceholder")->isVisible());
+    EXPECT_EQ(Find("noMouldText")->property("text").toString(),
+              QStringLiteral("Wählen Sie eine Kokille aus oder erstellen Sie eine neue."));
+    EXPECT_EQ(Find("searchField")->property("placeholderText").toString(), QStringLiteral("Kokille suchen"));
+    Shot(QStringLiteral("dashboard-no-mould"));
+
+    Click(Find("newMouldButton"));
+    EXPECT_FALSE(Find("noMouldPlaceholder")->isVisible());
+    EXPECT_EQ(Header(), QStringLiteral("Neue Kokille anlegen"));
+    EXPECT_FALSE(Find("switchViewsButton")->isVisible());
+    EXPECT_TRUE(Find("mouldInfoSlot")->isVisible());
+    EXPECT_FALSE(Find("checklistSlot")->isVisible());
+    EXPECT_EQ(Rows(), 3);
+    ASSERT_TRUE(selection->SelectedMould());
+    EXPECT_EQ(selection->SelectedMould()->AvailabelServiceGroups()->Count(), 2);
+    Shot(QStringLiteral("dashboard-new-mould"));
+
+    Click(Row(1));
+    EXPECT_EQ(selection->SelectedMould()->OstrelId(), QStringLiteral("K-1002"));
+    EXPECT_EQ(detail->Mould(), selection->SelectedMould());
+    EXPECT_EQ(Header(), QStringLiteral("Kokille ansehen"));
+    EXPECT_TRUE(Find("switchViewsButton")->isVisible());
+    EXPECT_TRUE(Find("mouldInfoSlot")->isVisible());
+    Shot(QStringLiteral("dashboard-stored-mould-form"));
+
+    Click(Find("switchViewsButton"));
+    EXPECT_FALSE(Find("mouldInfoSlot")->isVisible());
+    EXPECT_TRUE(Find("checklistSlot")->isVisible());
+    Shot(QStringLiteral("dashboard-stored-mould-checklists"));
+
+    // A new mould returns to the form.
+    Click(Find("newMouldButton"));
+    EXPECT_TRUE(Find("mouldInfoSlot")->isVisible());
+    EXPECT_FALSE(Find("switchViewsButton")->isVisible());
+}
+
+TEST_F(DashboardPageTest, TypingFiltersTheListOnEveryKeyAndTheClearButtonShowsAllAgain)
+{
+    Open();
+    auto* search = Find("searchField");
+    Click(search);
+    Type("CUAG");
+    Settle();
+    EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUAG"));
+    EXPECT_EQ(Rows(), 2);
+    QTest::keyClick(&window, Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(Rows(), 0);
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    Settle();
+    EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUA"));
+    EXPECT_EQ(Rows(), 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&window, Qt::Key_Backspace);
+    Settle();
+    EXPECT_EQ(Rows(), 3);
+    Type("2001");
+    Settle();
+    EXPECT_EQ(Rows(), 1);
+    Shot(QStringLiteral("dashboard-search"));
+
+    Click(Find("clearSearchButton"));
+    EXPECT_EQ(selection->SearchTerm(), QStringLiteral(""));
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_FALSE(Find("clearSearchButton")->isVisible());
+}

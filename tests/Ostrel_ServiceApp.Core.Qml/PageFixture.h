@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Ostrel_ServiceApp::Testing {
+
+//! One page of the core's QML module in a window of the application's size on the offscreen
+//! platform, with the resources the head publishes ("AppResources", "Texts"). Every warning the
+//! QML engine reports (a binding that does not resolve, among others) fails the test, and
+//! `Shot` leaves a picture of the window in the build folder for a reviewer.
+class PageFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine.setOutputWarningsToStandardError(false);
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                warnings.append(error.toString());
+        });
+        engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), Core::App::ApplicationResources());
+        engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName),
+                                                 &texts);
+        window.resize(1920, 1080);
+        window.setColor(Qt::white);
+    }
+    void TearDown() override
+    {
+        delete page;
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+
+    //! Creates the page (or popup) of the module file with `vm` and shows it.
+    QObject* Load(const QString& relativePath, QObject* vm)
+    {
+        QQmlComponent component(&engine, Core::App::PageUrl(relativePath), QQmlComponent::PreferSynchronous);
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        page = component.createWithInitialProperties({{QStringLiteral("vm"), QVariant::fromValue(vm)}});
+        EXPECT_NE(page, nullptr) << component.errorString().toStdString();
+        if (!page)
+            return nullptr;
+        if (auto* item = qobject_cast<QQuickItem*>(page)) {
+            item->setParentItem(window.contentItem());
+            item->setSize(window.size());
+        } else {
+            page->setProperty("parent", QVariant::fromValue(window.contentItem()));
+        }
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return page;
+    }
+
+    template <typename T = QQuickItem>
+    T* Find(const char* objectName) const
+    {
+        T* found = page ? page->findChild<T*>(QString::fromLatin1(objectName)) : nullptr;
+        EXPECT_NE(found, nullptr) << "no item " << objectName;
+        return found;
+    }
+
+    //! Lets bindings, animations and posted work run.
+    static void Settle(int milliseconds = 50) { QTest::qWait(milliseconds); }
+
+    //! Writes the window as "<name>.png" into the screenshots folder of the build.
+    void Shot(const QString& name)
+    {
+        Settle();
+        const QString folder = QStringLiteral(OSTREL_SCREENSHOT_DIR);
+        QDir().mkpath(folder);
+        const QImage image = window.grabWindow();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    static QPoint CentreOf(const QQuickItem* item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    Core::Shared::Localization::TextLookup texts;
+    QStringList warnings;
+    QObject* page = nullptr;
+};
+
+} // namespace Ostrel_ServiceApp::Testing
