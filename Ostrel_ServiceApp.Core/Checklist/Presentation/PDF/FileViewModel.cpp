@@ -1,12 +1,16 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/PDF/FileViewModel.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::PDF {
 
 using Shared::ViewModels::SetIfChanged;
 
-FileViewModel::FileViewModel(QObject* parent) : QObject(parent) {}
+FileViewModel::FileViewModel(QObject* parent) : QObject(parent)
+{
+    Shared::ViewModels::KeepCppOwnership(this);
+}
 
 FileViewModel::~FileViewModel() = default;
 
