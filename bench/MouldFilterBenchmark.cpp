@@ -3,14 +3,7 @@
 // and substring search, no view models, no model) as the floor, and the same loop over texts
 // lower-cased beforehand. A frame is 16 ms.
 
-#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
-
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
+#include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -50,15 +43,11 @@ const QString LongTerm = QStringLiteral("kokille breitseite 123");
 
 void SearchKeystroke(benchmark::State& state)
 {
-    auto translations = std::make_shared<FakeTranslationService>();
-    auto useCases = std::make_shared<FakeMouldUseCases>();
-    useCases->Moulds = Moulds();
-    MouldSelectionViewModel vm(std::make_shared<FakeNavigator>(), nullptr,
-                               std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::Mapping::MapperService>(translations),
-                               std::make_shared<Lumivast::Framework::Events::EventAggregator>(), useCases, translations,
-                               std::make_shared<FakeServiceGroupsService>(), std::make_shared<FakeSparepartService>(),
-                               std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher>(),
-                               std::make_shared<RecordingToastService>(), std::make_shared<RecordingCrashReporter>());
+    MouldSelectionFakes fakes;
+    fakes.useCases->Moulds = Moulds();
+    const std::shared_ptr<MouldSelectionViewModel> selection =
+        fakes.Make(std::make_shared<Lumivast::Framework::Events::EventAggregator>());
+    MouldSelectionViewModel& vm = *selection;
     QCoro::waitFor(vm.LoadTranslationsAndGetGetMoulds());
     vm.SetSearchTerm(ShortTerm);
     bool longer = true;

@@ -34,12 +34,18 @@ protected:
         engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), Core::App::ApplicationResources());
         engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName),
                                                  &texts);
-        window.resize(1920, 1080);
-        window.setColor(Qt::white);
+        window->resize(1920, 1080);
+        window->setColor(Qt::white);
     }
     void TearDown() override
     {
         delete page;
+        page = nullptr;
+        // The page's items and the window's scene graph go with deferred deletes: let them run
+        // before the next test or the end of the process.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -53,13 +59,13 @@ protected:
         if (!page)
             return nullptr;
         if (auto* item = qobject_cast<QQuickItem*>(page)) {
-            item->setParentItem(window.contentItem());
-            item->setSize(window.size());
+            item->setParentItem(window->contentItem());
+            item->setSize(window->size());
         } else {
-            page->setProperty("parent", QVariant::fromValue(window.contentItem()));
+            page->setProperty("parent", QVariant::fromValue(window->contentItem()));
         }
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return page;
     }
 
@@ -80,7 +86,7 @@ protected:
         Settle();
         const QString folder = QStringLiteral(OSTREL_SCREENSHOT_DIR);
         QDir().mkpath(folder);
-        const QImage image = window.grabWindow();
+        const QImage image = window->grabWindow();
         EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
@@ -91,7 +97,7 @@ protected:
     }
 
     QQmlEngine engine;
-    QQuickWindow window;
+    std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
     Core::Shared::Localization::TextLookup texts;
     QStringList warnings;
     QObject* page = nullptr;

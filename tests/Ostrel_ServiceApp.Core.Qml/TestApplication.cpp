@@ -1,3 +1,5 @@
+#include "tests/support/QtQuickLeakSuppressions.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQuickStyle>

@@ -1,6 +1,9 @@
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IAuthService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IMouldService.h"
+#include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
@@ -8,6 +11,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
+#include "tests/support/QtQuickLeakSuppressions.h"
 #include "tools/ReferenceServer/Server.h"
 
 #include <QDir>
@@ -26,9 +30,12 @@
 #include <functional>
 
 namespace Lumivast::Testing {
-// The application's window on the display the test runs on (a virtual one under xvfb-run).
+// The application's window on the display the test runs on (a virtual one under xvfb-run),
+// drawn by the software renderer: the virtual display's GL driver leaves allocations behind
+// that the sanitizer build would report.
 std::unique_ptr<QCoreApplication> CreateTestApplication(int& argc, char** argv)
 {
+    qputenv("QT_QUICK_BACKEND", "software");
     auto application = std::make_unique<QGuiApplication>(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     return application;

@@ -2,6 +2,7 @@
 
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextResource.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include "Lumivast.Common/SimpleContracts.h"
 
@@ -81,10 +82,7 @@ void MouldDetailViewModel::SetMould(std::shared_ptr<MouldViewModel> mould)
 
 void MouldDetailViewModel::SetIsMouldInfoOpen(bool value)
 {
-    if (_isMouldInfoOpen == value)
-        return;
-    _isMouldInfoOpen = value;
-    emit IsMouldInfoOpenChanged();
+    Shared::ViewModels::SetIfChanged(this, _isMouldInfoOpen, value, &MouldDetailViewModel::IsMouldInfoOpenChanged);
 }
 
 } // namespace Ostrel_ServiceApp::Core::Dashboard::Presentation

@@ -12,6 +12,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/IMapperService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/SparepartList.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
@@ -108,10 +109,8 @@ MouldSelectionViewModel::SearchFilter MouldSelectionViewModel::CreateSearchFilte
 
 void MouldSelectionViewModel::SetSearchTerm(const QString& value)
 {
-    if (_searchTerm == value)
+    if (!Shared::ViewModels::SetIfChanged(this, _searchTerm, value, &MouldSelectionViewModel::SearchTermChanged))
         return;
-    _searchTerm = value;
-    emit SearchTermChanged();
     _loweredTerm = LoweredTerm(_searchTerm);
     RefreshFilteredMoulds();
 }
@@ -135,10 +134,8 @@ void MouldSelectionViewModel::SetSelectedMouldObject(MouldViewModel* mould)
 
 void MouldSelectionViewModel::Select(MouldPtr mould)
 {
-    if (_selectedMould == mould)
+    if (!Shared::ViewModels::SetIfChanged(this, _selectedMould, std::move(mould), &MouldSelectionViewModel::SelectedMouldChanged))
         return;
-    _selectedMould = std::move(mould);
-    emit SelectedMouldChanged();
     if (_selectedMould) {
         const MouldPtr announced = _selectedMould;
         EventAggregator()->Publish<Shared::Events::SelectMouldEvent>(announced);

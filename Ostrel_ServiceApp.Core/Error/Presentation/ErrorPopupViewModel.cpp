@@ -1,6 +1,7 @@
 #include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
 
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/INavigator.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 namespace Ostrel_ServiceApp::Core::Error::Presentation {
 
@@ -17,10 +18,7 @@ void ErrorPopupViewModel::OnNavigatedTo(const QVariantMap& parameters)
     QString text = parameters.value(QStringLiteral("ErrorMessage")).toString();
     if (text.isNull())
         text = QStringLiteral("");
-    if (text == _errorMessage)
-        return;
-    _errorMessage = text;
-    emit errorMessageChanged();
+    Shared::ViewModels::SetIfChanged(this, _errorMessage, text, &ErrorPopupViewModel::errorMessageChanged);
 }
 
 void ErrorPopupViewModel::OnNavigatedFrom(const QVariantMap&) {}

@@ -8,6 +8,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISharedPreferencesStore.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ITranslationService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
@@ -28,6 +29,7 @@ using Shared::Events::LoginFailedEvent;
 using Shared::Events::LoginSuccededEvent;
 using Shared::Localization::TextResource;
 using Shared::ViewModels::AsyncCommand;
+using Shared::ViewModels::SetIfChanged;
 
 LoginViewModel::LoginViewModel(NavigatorPtr navigationService, UserServicePtr userService,
                                MapperServicePtr mapperService, EventAggregatorPtr eventAggregator,
@@ -92,34 +94,22 @@ bool LoginViewModel::HasText(const QString& value)
 
 void LoginViewModel::SetEmail(const QString& value)
 {
-    if (_email == value)
-        return;
-    _email = value;
-    emit emailChanged();
+    SetIfChanged(this, _email, value, &LoginViewModel::emailChanged);
 }
 
 void LoginViewModel::SetPassword(const QString& value)
 {
-    if (_password == value)
-        return;
-    _password = value;
-    emit passwordChanged();
+    SetIfChanged(this, _password, value, &LoginViewModel::passwordChanged);
 }
 
 void LoginViewModel::SetSaveLoginData(bool value)
 {
-    if (_saveLoginData == value)
-        return;
-    _saveLoginData = value;
-    emit saveLoginDataChanged();
+    SetIfChanged(this, _saveLoginData, value, &LoginViewModel::saveLoginDataChanged);
 }
 
 void LoginViewModel::SetErrorMessage(const QString& value)
 {
-    if (_errorMessage == value)
-        return;
-    _errorMessage = value;
-    emit errorMessageChanged();
+    SetIfChanged(this, _errorMessage, value, &LoginViewModel::errorMessageChanged);
 }
 
 QCoro::Task<> LoginViewModel::FillFormsWithSavedLoginData()

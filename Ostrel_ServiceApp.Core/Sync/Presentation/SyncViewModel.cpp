@@ -4,6 +4,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextResource.h"
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/INavigator.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
@@ -28,6 +29,7 @@ using Lumivast::EntityModel::Synchronization::Hosted::SynchronizationStartedEven
 using Shared::Constants::NavigationConst;
 using Shared::Navigation::INavigator;
 using Shared::ViewModels::AsyncCommand;
+using Shared::ViewModels::SetIfChanged;
 
 SyncViewModel::SyncViewModel(NavigatorPtr navigationService, UserServicePtr userService, MapperServicePtr mapperService,
                              EventAggregatorPtr eventAggregator, SynchronizationServicePtr synchronizationService,
@@ -226,26 +228,17 @@ void SyncViewModel::ShowNavigationFailure(const Shared::Navigation::NavigationRe
 
 void SyncViewModel::SetIsSyncRunning(bool value)
 {
-    if (_isSyncRunning == value)
-        return;
-    _isSyncRunning = value;
-    emit isSyncRunningChanged(value);
+    SetIfChanged(this, _isSyncRunning, value, &SyncViewModel::isSyncRunningChanged);
 }
 
 void SyncViewModel::SetHasErrors(bool value)
 {
-    if (_hasErrors == value)
-        return;
-    _hasErrors = value;
-    emit hasErrorsChanged(value);
+    SetIfChanged(this, _hasErrors, value, &SyncViewModel::hasErrorsChanged);
 }
 
 void SyncViewModel::SetLastSyncDate(std::optional<DateTime> value)
 {
-    if (_lastSyncDate == value)
-        return;
-    _lastSyncDate = value;
-    emit lastSyncDateChanged();
+    SetIfChanged(this, _lastSyncDate, value, &SyncViewModel::lastSyncDateChanged);
 }
 
 } // namespace Ostrel_ServiceApp::Core::Sync::Presentation

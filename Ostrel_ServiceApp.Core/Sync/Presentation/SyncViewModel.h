@@ -94,9 +94,9 @@ public:
     void OnNavigatedTo(const QVariantMap& parameters) override;
 
 signals:
-    void isSyncRunningChanged(bool isSyncRunning);
+    void isSyncRunningChanged();
     void lastSyncDateChanged();
-    void hasErrorsChanged(bool hasErrors);
+    void hasErrorsChanged();
 
 private:
     void OnSynchronizationStarted();

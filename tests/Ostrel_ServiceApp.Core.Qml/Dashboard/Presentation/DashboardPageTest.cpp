@@ -1,16 +1,12 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
+#include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakePdfServices.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
 #include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/QtPrinting.h"
 
 using Lumivast::Common::System::DateTime;
@@ -28,24 +24,20 @@ protected:
     std::shared_ptr<Lumivast::Framework::Events::EventAggregator> ea =
         std::make_shared<Lumivast::Framework::Events::EventAggregator>();
     std::shared_ptr<FakeNavigator> navigator = std::make_shared<FakeNavigator>();
-    std::shared_ptr<FakeMouldUseCases> useCases = std::make_shared<FakeMouldUseCases>();
-    std::shared_ptr<FakeTranslationService> translations = std::make_shared<FakeTranslationService>();
-    std::shared_ptr<FakeServiceGroupsService> groups = std::make_shared<FakeServiceGroupsService>();
-    std::shared_ptr<FakeSparepartService> spareparts = std::make_shared<FakeSparepartService>();
+    MouldSelectionFakes fakes;
+    std::shared_ptr<FakeMouldUseCases> useCases = fakes.useCases;
+    std::shared_ptr<FakeTranslationService> translations = fakes.translations;
+    std::shared_ptr<FakeServiceGroupsService> groups = fakes.groups;
+    std::shared_ptr<FakeSparepartService> spareparts = fakes.spareparts;
     std::shared_ptr<FakeSynchronizationService> synchronization = std::make_shared<FakeSynchronizationService>();
-    std::shared_ptr<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher> dispatcher =
-        std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher>();
-    std::shared_ptr<MouldSelectionViewModel> selection = std::make_shared<MouldSelectionViewModel>(
-        navigator, nullptr, std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::Mapping::MapperService>(translations),
-        ea, useCases, translations, groups, spareparts, dispatcher, std::make_shared<RecordingToastService>(),
-        std::make_shared<RecordingCrashReporter>());
+    std::shared_ptr<MouldSelectionViewModel> selection = fakes.Make(ea);
     std::shared_ptr<MouldDetailViewModel> detail = std::make_shared<MouldDetailViewModel>(navigator, nullptr, nullptr, ea);
     std::shared_ptr<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldInfoViewModel> form =
         std::make_shared<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldInfoViewModel>(
             navigator, nullptr, nullptr, ea, useCases, std::make_shared<FakePdfPathService>(),
             std::make_shared<FakePdfService>(), std::make_shared<RecordingToastService>());
     std::shared_ptr<SyncViewModel> sync = std::make_shared<SyncViewModel>(
-        navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), dispatcher);
+        navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), fakes.dispatcher);
     std::unique_ptr<DashboardViewModel> vm = std::make_unique<DashboardViewModel>(
         navigator, nullptr, nullptr, ea, std::make_shared<RecordingLoginService>(), selection, detail, sync);
 
@@ -79,11 +71,11 @@ protected:
     void Type(const char* keys)
     {
         for (const char* key = keys; *key; ++key)
-            QTest::keyClick(&window, *key);
+            QTest::keyClick(window.get(), *key);
     }
     void Click(QQuickItem* item)
     {
-        QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(item));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item));
         Settle();
     }
 };
@@ -142,16 +134,16 @@ TEST_F(DashboardPageTest, TypingFiltersTheListOnEveryKeyAndTheClearButtonShowsAl
     Settle();
     EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUAG"));
     EXPECT_EQ(Rows(), 2);
-    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(window.get(), Qt::Key_Space);
     Settle();
     EXPECT_EQ(Rows(), 0);
-    QTest::keyClick(&window, Qt::Key_Backspace);
-    QTest::keyClick(&window, Qt::Key_Backspace);
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(selection->SearchTerm(), QStringLiteral("CUA"));
     EXPECT_EQ(Rows(), 2);
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(&window, Qt::Key_Backspace);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(Rows(), 3);
     Type("2001");

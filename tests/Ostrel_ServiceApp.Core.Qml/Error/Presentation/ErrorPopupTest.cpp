@@ -23,17 +23,17 @@ TEST_F(PageFixture, TheErrorPopupShowsItsTextStaysOnATapOutsideAndClosesThroughI
     EXPECT_EQ(text->property("text").toString(), QStringLiteral("Die Prüfliste konnte nicht geladen werden."));
     Shot(QStringLiteral("error-popup"));
 
-    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 20));
     Settle(400);
     EXPECT_TRUE(popup->property("visible").toBool());
     EXPECT_EQ(navigator->GoBacks, 0);
 
-    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     Settle();
     EXPECT_EQ(navigator->GoBacks, 1);
     auto* close = popup->findChild<QQuickItem*>(QStringLiteral("closeButton"));
     ASSERT_NE(close, nullptr);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(close));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(close));
     Settle();
     EXPECT_EQ(navigator->GoBacks, 2);
 }

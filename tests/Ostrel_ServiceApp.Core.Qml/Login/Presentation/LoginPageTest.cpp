@@ -39,7 +39,7 @@ protected:
         auto* item = Find(field);
         item->forceActiveFocus();
         for (const QChar ch : text)
-            QTest::keyClick(&window, ch.toLatin1());
+            QTest::keyClick(window.get(), ch.toLatin1());
     }
     void TearDown() override
     {
@@ -61,11 +61,11 @@ TEST_F(LoginPageTest, TypingEnablesTheButtonAndOnlyThePasswordsReturnKeySignsIn)
 
     TypeInto("emailField", QStringLiteral("tech@ostrel.de"));
     EXPECT_EQ(vm->Email(), QStringLiteral("tech@ostrel.de"));
-    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_FALSE(button->isEnabled());
     TypeInto("passwordField", QStringLiteral("   "));
     EXPECT_FALSE(button->isEnabled());
-    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(auth->Calls.empty());
 
     Find("passwordField")->setProperty("text", QString());
@@ -77,7 +77,7 @@ TEST_F(LoginPageTest, TypingEnablesTheButtonAndOnlyThePasswordsReturnKeySignsIn)
     auth->Failure = std::make_exception_ptr(Lumivast::Common::Net::Http::ApiException(
         std::make_shared<Lumivast::Common::Net::Http::HttpResponse>(401)));
     auth->Hold.emplace();
-    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(window.get(), Qt::Key_Return);
     Settle();
     ASSERT_EQ(auth->Calls.size(), 1u);
     EXPECT_EQ(auth->Calls[0], std::pair(QStringLiteral("tech@ostrel.de"), QStringLiteral("geheim")));
@@ -105,11 +105,11 @@ TEST_F(LoginPageTest, TheRememberedDataFillTheFormAndTheBoxWritesBack)
     EXPECT_TRUE(Find("loginButton")->isEnabled());
     Shot(QStringLiteral("login-remembered"));
 
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(box));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(box));
     EXPECT_FALSE(vm->SaveLoginData());
 
     // The click on the button signs in.
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("loginButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("loginButton")));
     Settle();
     EXPECT_EQ(auth->Calls.size(), 1u);
     EXPECT_EQ(navigator->Navigations.size(), 1u);

@@ -76,7 +76,7 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     EXPECT_FALSE(Find("busyIndicator")->isVisible());
     Shot(QStringLiteral("sync-after-sign-in"));
 
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("startButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("startButton")));
     Settle();
     EXPECT_EQ(service->Requests.size(), 1u);
 
@@ -93,7 +93,7 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     EXPECT_TRUE(Find("busyIndicator")->isVisible());
     Shot(QStringLiteral("sync-running"));
     // Closing during a run does nothing.
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("closeButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("closeButton")));
     Settle();
     EXPECT_TRUE(navigator->Navigations.empty());
 
@@ -109,16 +109,16 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     QObject* withInner = tips[0]->property("text").toString().isEmpty() ? tips[1] : tips[0];
     QObject* withoutInner = withInner == tips[0] ? tips[1] : tips[0];
     EXPECT_EQ(withInner->property("text").toString(), QStringLiteral("[500] (InternalServerError-Internal Server Error): boom"));
-    QTest::mouseMove(&window, CentreOf(lineOf(withInner)));
+    QTest::mouseMove(window.get(), CentreOf(lineOf(withInner)));
     Settle(800);
     EXPECT_TRUE(withInner->property("visible").toBool());
     EXPECT_GE(withInner->property("y").toDouble(), lineOf(withInner)->height());
     Shot(QStringLiteral("sync-with-errors"));
-    QTest::mouseMove(&window, CentreOf(lineOf(withoutInner)));
+    QTest::mouseMove(window.get(), CentreOf(lineOf(withoutInner)));
     Settle(800);
     EXPECT_FALSE(withoutInner->property("visible").toBool());
     EXPECT_FALSE(withInner->property("visible").toBool());
-    QTest::mouseMove(&window, QPoint(5, 5));
+    QTest::mouseMove(window.get(), QPoint(5, 5));
 
     ea->Publish<SynchronizationStartedEvent>(MakeRun({}));
     ea->Publish<SynchronizationFinishedEvent>(MakeRun({}));
@@ -126,7 +126,7 @@ TEST_F(SyncPageTest, ShowsTheDateAndTheLinesAndDisablesBothButtonsWhileRunning)
     EXPECT_EQ(Lines(), 1);
     Shot(QStringLiteral("sync-successful"));
 
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("closeButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("closeButton")));
     Settle();
     ASSERT_EQ(navigator->Navigations.size(), 1u);
     EXPECT_EQ(navigator->Navigations[0].Name, QStringLiteral("DashboardPage"));
@@ -149,6 +149,6 @@ TEST_F(SyncPageTest, ALongListScrollsInsideItsHeightAndTheButtonsStayVisible)
     EXPECT_GT(list->property("contentHeight").toDouble(), 300.0);
     auto* start = Find("startButton");
     const QPointF bottom = start->mapToScene(QPointF(0, start->height()));
-    EXPECT_LT(bottom.y(), window.height());
+    EXPECT_LT(bottom.y(), window->height());
     Shot(QStringLiteral("sync-long-list"));
 }

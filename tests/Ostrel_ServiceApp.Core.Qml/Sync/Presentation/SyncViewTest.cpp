@@ -33,7 +33,7 @@ protected:
     void Open()
     {
         // The box alone, in a strip as wide as the dashboard's right-hand area.
-        window.resize(1200, 80);
+        window->resize(1200, 80);
         Load(QStringLiteral("Sync/Presentation/SyncView.qml"), vm.get());
         Settle();
     }
@@ -87,10 +87,10 @@ TEST_F(SyncViewTest, TheBoxShowsTheDateWhenThereIsOneDisablesItsButtonsWhileRunn
     EXPECT_FALSE(ShowsError());
 
     // The start button requests a run in both directions; the other opens the synchronisation page.
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("syncButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("syncButton")));
     Settle();
     ASSERT_EQ(service->Requests.size(), 1u);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(Find("messagesButton")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(Find("messagesButton")));
     Settle();
     ASSERT_EQ(navigator->Navigations.size(), 1u);
     EXPECT_EQ(navigator->Navigations[0].Name, QStringLiteral("SyncPage"));
@@ -98,7 +98,7 @@ TEST_F(SyncViewTest, TheBoxShowsTheDateWhenThereIsOneDisablesItsButtonsWhileRunn
 
 TEST_F(SyncViewTest, ABoxWithoutAViewModelReadsNothingAndOffersNothing)
 {
-    window.resize(1200, 80);
+    window->resize(1200, 80);
     Load(QStringLiteral("Sync/Presentation/SyncView.qml"), nullptr);
     Settle();
     EXPECT_FALSE(Find("lastSyncDateGroup")->isVisible());

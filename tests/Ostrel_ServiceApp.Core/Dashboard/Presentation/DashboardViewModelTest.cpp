@@ -1,16 +1,12 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
 
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
+#include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
 #include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -22,7 +18,6 @@ using Lumivast::Testing::WaitFor;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::DashboardViewModel;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldDetailViewModel;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldSelectionViewModel;
-using Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher;
 using Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel;
 using namespace Ostrel_ServiceApp::Testing;
 
@@ -34,22 +29,17 @@ protected:
     std::shared_ptr<EventAggregator> ea = std::make_shared<EventAggregator>();
     std::shared_ptr<FakeNavigator> navigator = std::make_shared<FakeNavigator>();
     std::shared_ptr<RecordingLoginService> login = std::make_shared<RecordingLoginService>();
-    std::shared_ptr<FakeTranslationService> translations = std::make_shared<FakeTranslationService>();
-    std::shared_ptr<UiDispatcher> dispatcher = std::make_shared<UiDispatcher>();
+    MouldSelectionFakes fakes;
     DashboardViewModel vm{
         navigator,
         nullptr,
         nullptr,
         ea,
         login,
-        std::make_shared<MouldSelectionViewModel>(
-            navigator, nullptr, std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::Mapping::MapperService>(translations),
-            ea, std::make_shared<FakeMouldUseCases>(), translations, std::make_shared<FakeServiceGroupsService>(),
-            std::make_shared<FakeSparepartService>(), dispatcher, std::make_shared<RecordingToastService>(),
-            std::make_shared<RecordingCrashReporter>()),
+        fakes.Make(ea),
         std::make_shared<MouldDetailViewModel>(navigator, nullptr, nullptr, ea),
         std::make_shared<SyncViewModel>(navigator, nullptr, nullptr, ea, std::make_shared<FakeSynchronizationService>(),
-                                        std::make_shared<RecordingLock>(), dispatcher)};
+                                        std::make_shared<RecordingLock>(), fakes.dispatcher)};
 };
 
 } // namespace

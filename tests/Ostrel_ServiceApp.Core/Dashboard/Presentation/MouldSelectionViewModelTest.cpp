@@ -3,18 +3,13 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Sparepart/SparepartListViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SaveMouldEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/UiDispatcher.h"
 
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.EntityModel.Synchronization.Hosted/Services/Synchronization/SynchronizationFinishedEvent.h"
 
-#include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
-#include "tests/Ostrel_ServiceApp.Core/support/FakeSignInServices.h"
+#include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
-#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
@@ -42,17 +37,14 @@ class MouldSelectionViewModelTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<EventAggregator> ea = std::make_shared<EventAggregator>();
-    std::shared_ptr<FakeMouldUseCases> useCases = std::make_shared<FakeMouldUseCases>();
-    std::shared_ptr<FakeTranslationService> translations = std::make_shared<FakeTranslationService>();
-    std::shared_ptr<FakeServiceGroupsService> groups = std::make_shared<FakeServiceGroupsService>();
-    std::shared_ptr<FakeSparepartService> spareparts = std::make_shared<FakeSparepartService>();
-    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
-    std::shared_ptr<RecordingCrashReporter> crashes = std::make_shared<RecordingCrashReporter>();
-    std::unique_ptr<MouldSelectionViewModel> vm = std::make_unique<MouldSelectionViewModel>(
-        std::make_shared<FakeNavigator>(), nullptr,
-        std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::Mapping::MapperService>(translations), ea, useCases,
-        translations, groups, spareparts, std::make_shared<Ostrel_ServiceApp::Core::Shared::Services::UiDispatcher>(),
-        toasts, crashes);
+    MouldSelectionFakes fakes;
+    std::shared_ptr<FakeMouldUseCases> useCases = fakes.useCases;
+    std::shared_ptr<FakeTranslationService> translations = fakes.translations;
+    std::shared_ptr<FakeServiceGroupsService> groups = fakes.groups;
+    std::shared_ptr<FakeSparepartService> spareparts = fakes.spareparts;
+    std::shared_ptr<RecordingToastService> toasts = fakes.toasts;
+    std::shared_ptr<RecordingCrashReporter> crashes = fakes.crashes;
+    std::shared_ptr<MouldSelectionViewModel> vm = fakes.Make(ea);
     std::vector<MouldPtr> announced;
     Lumivast::Framework::Events::EventSubscription announcements =
         ea->Subscribe<SelectMouldEvent>([this](const MouldPtr& mould) { announced.push_back(mould); });
