@@ -66,14 +66,14 @@ protected:
     }
     void Click(QQuickItem* item)
     {
-        QTest::mouseClick(&window, Qt::LeftButton, {}, CentreOf(item));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item));
         Settle();
     }
     void TypeInto(const char* field, const QString& text)
     {
         Click(Find(field));
         for (const QChar c : text)
-            QTest::keyClick(&window, c.toLatin1());
+            QTest::keyClick(window.get(), c.toLatin1());
         Settle();
     }
     //! An item made by a view's delegate (outside the QObject tree), below `parent` in the item tree.
