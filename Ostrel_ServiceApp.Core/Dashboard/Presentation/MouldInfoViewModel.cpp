@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
 
 using Checklist::Presentation::PDF::FileViewModel;
@@ -179,7 +181,9 @@ void MouldInfoViewModel::SetMould(MouldPtr mould)
         return;
     for (QMetaObject::Connection& connection : _mouldConnections)
         QObject::disconnect(connection);
-    _mould = std::move(mould);
+    // The mould shown before may have no other owner: it lives until the form's bindings have
+    // moved to the new one, so that none of them reads a mould being destroyed.
+    const MouldPtr previous = std::exchange(_mould, std::move(mould));
     if (_mould) {
         MouldViewModel* m = _mould.get();
         // The chosen service group is a step of a checked path: replacing it re-checks too.
