@@ -9,6 +9,7 @@
 #include "Lumivast.EntityModel.Synchronization.Hosted/Auth/HostedAuthenticationMessenger.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
@@ -176,8 +177,8 @@ void App::RegisterTypes()
     _pdfService = std::make_shared<Shared::Services::PdfService>(_pdfChecklistProvider, _platform.CrashReporter);
 
     // 27.-32. The long-lived view models, each made when first asked for: 27.
-    //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel.
-    //     30.-32. MouldInfoViewModel, ChecklistProgressViewModel, ChecklistImageViewModel: not
+    //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel, 30.
+    //     GetMouldInfoViewModel. 31., 32. ChecklistProgressViewModel, ChecklistImageViewModel: not
     //     built yet.
 
     // 33.-38. The pages.
@@ -214,9 +215,11 @@ const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& App::Ge
 
 const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& App::GetMouldDetailViewModel()
 {
-    if (!_mouldDetailViewModel)
+    if (!_mouldDetailViewModel) {
         _mouldDetailViewModel = std::make_shared<Dashboard::Presentation::MouldDetailViewModel>(
             _navigator, _engine->UserService(), _mapperService, _eventAggregator);
+        _mouldDetailViewModel->SetMouldInfo(GetMouldInfoViewModel());
+    }
     return _mouldDetailViewModel;
 }
 
@@ -228,6 +231,15 @@ const std::shared_ptr<Core::Checklist::Presentation::Image::ChecklistImageViewMo
             _platform.MediaPicker ? _platform.MediaPicker : std::make_shared<NoMediaPicker>(), _platform.CrashReporter,
             _uiDispatcher);
     return _checklistImageViewModel;
+}
+
+const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& App::GetMouldInfoViewModel()
+{
+    if (!_mouldInfoViewModel)
+        _mouldInfoViewModel = std::make_shared<Dashboard::Presentation::MouldInfoViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _mouldUseCases,
+            _platform.PdfPathService, _pdfService, _platform.ToastService);
+    return _mouldInfoViewModel;
 }
 
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const

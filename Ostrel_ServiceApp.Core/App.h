@@ -40,6 +40,7 @@ class SyncViewModel;
 }
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
 class MouldDetailViewModel;
+class MouldInfoViewModel;
 class MouldSelectionViewModel;
 }
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
@@ -205,6 +206,9 @@ public:
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& GetMouldDetailViewModel();
     //! The one photo view model of the photo strips and the photo page, made on the first call.
     [[nodiscard]] const std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel>& GetChecklistImageViewModel();
+    //! The one mould information form, made on the first call (with the detail pane, which
+    //! hosts it, so that it follows every selection).
+    [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& GetMouldInfoViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -254,6 +258,7 @@ private:
     std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel> _mouldSelectionViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
     std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImageViewModel;
+    std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel> _mouldInfoViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };
