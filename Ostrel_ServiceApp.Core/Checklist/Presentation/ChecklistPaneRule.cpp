@@ -1,5 +1,9 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistPaneRule.h"
 
+#include "Ostrel_ServiceApp.Core/App.h"
+
+#include <QFile>
+
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
 QString ChecklistPaneRule::PaneFor(Shared::Enums::ChecklistType type)
@@ -23,6 +27,24 @@ QString ChecklistPaneRule::PaneFor(Shared::Enums::ChecklistType type)
         break;
     }
     return QStringLiteral("");
+}
+
+QUrl ChecklistPaneRule::PaneUrl(const QString& pane)
+{
+    if (pane.isEmpty())
+        return {};
+    return ExistingPage(QStringLiteral("Checklist/Presentation/%1ChecklistView.qml").arg(pane));
+}
+
+QUrl ChecklistPaneRule::PhotoStripUrl()
+{
+    return ExistingPage(QStringLiteral("Checklist/Presentation/Image/ChecklistImageView.qml"));
+}
+
+QUrl ChecklistPaneRule::ExistingPage(const QString& relativePath)
+{
+    const QUrl url = App::PageUrl(relativePath);
+    return QFile::exists(QLatin1Char(':') + url.path()) ? url : QUrl();
 }
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

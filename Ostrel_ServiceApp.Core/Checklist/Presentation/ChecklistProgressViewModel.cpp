@@ -115,6 +115,16 @@ QString ChecklistProgressViewModel::PaneFor(int type) const
     return ChecklistPaneRule::PaneFor(static_cast<Shared::Enums::ChecklistType>(type));
 }
 
+QUrl ChecklistProgressViewModel::PaneUrl(const QString& pane) const
+{
+    return ChecklistPaneRule::PaneUrl(pane);
+}
+
+QUrl ChecklistProgressViewModel::PhotoStripUrl() const
+{
+    return ChecklistPaneRule::PhotoStripUrl();
+}
+
 void ChecklistProgressViewModel::OnSelectMould(const MouldPtr& mould)
 {
     FlushRemark();

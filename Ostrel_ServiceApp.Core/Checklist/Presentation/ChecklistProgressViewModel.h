@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <map>
@@ -41,6 +42,7 @@ class ChecklistProgressViewModel : public Shared::ViewModels::ViewModelBase
     Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::ChecklistEntryViewModel* SelectedChecklistEntry READ SelectedChecklistEntryObject NOTIFY SelectedChecklistEntryChanged)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::AsyncCommand* SkipChecklistEntryCommand READ SkipChecklistEntryCommand CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::AsyncCommand* FinishChecklistEntryCommand READ FinishChecklistEntryCommand CONSTANT)
+    Q_PROPERTY(QUrl PhotoStripUrl READ PhotoStripUrl CONSTANT)
 
 public:
     using ProviderPtr = std::shared_ptr<Shared::Services::IChecklistProvider>;
@@ -68,6 +70,9 @@ public:
 
     //! Which pane serves an entry type ("Normal", "Measurement", ...; empty for PDF).
     Q_INVOKABLE [[nodiscard]] QString PaneFor(int type) const;
+    //! Where the pane of that name is loaded from; empty while there is no such pane.
+    Q_INVOKABLE [[nodiscard]] QUrl PaneUrl(const QString& pane) const;
+    [[nodiscard]] QUrl PhotoStripUrl() const;
 
     //! Saves the selected entry's result and writes the returned id into that result, even if the
     //! selection changed meanwhile. Nothing without entry or result. Fails with the save's error.
