@@ -42,6 +42,9 @@ namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
 class MouldDetailViewModel;
 class MouldSelectionViewModel;
 }
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
+class ChecklistProgressViewModel;
+}
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
 class IMouldUseCases;
 }
@@ -200,6 +203,8 @@ public:
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& GetMouldSelectionViewModel();
     //! The one mould detail pane of the dashboard, made on the first call.
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& GetMouldDetailViewModel();
+    //! The one checklist frame of the mould detail pane, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& GetChecklistProgressViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -248,6 +253,7 @@ private:
     std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel> _mouldSelectionViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
+    std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> _checklistProgressViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };
