@@ -8,6 +8,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
 #include "Lumivast.EntityModel.Synchronization.Hosted/Auth/HostedAuthenticationMessenger.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
@@ -178,8 +179,7 @@ void App::RegisterTypes()
 
     // 27.-32. The long-lived view models, each made when first asked for: 27.
     //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel, 30.
-    //     GetMouldInfoViewModel. 31., 32. ChecklistProgressViewModel, ChecklistImageViewModel: not
-    //     built yet.
+    //     GetMouldInfoViewModel, 31. GetChecklistProgressViewModel, 32. GetChecklistImageViewModel.
 
     // 33.-38. The pages.
     RegisterPages();
@@ -242,6 +242,14 @@ const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& App::GetMoul
     return _mouldInfoViewModel;
 }
 
+const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& App::GetChecklistProgressViewModel()
+{
+    if (!_checklistProgressViewModel)
+        _checklistProgressViewModel = std::make_shared<Checklist::Presentation::ChecklistProgressViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider);
+    return _checklistProgressViewModel;
+}
+
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
 {
     return std::make_shared<Shared::Services::OstrelBlobService>(engine.HttpClientProvider(), engine.UserService(),
@@ -268,10 +276,12 @@ void App::RegisterPages()
                                                   [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
     _pages->Register(QStringLiteral("DashboardPage"),
                      {PageUrl(QStringLiteral("Dashboard/Presentation/DashboardPage.qml")), [this] {
-                          return std::make_shared<Core::Dashboard::Presentation::DashboardViewModel>(
+                          auto dashboard = std::make_shared<Core::Dashboard::Presentation::DashboardViewModel>(
                               _navigator, _engine->UserService(), _mapperService, _eventAggregator,
                               _engine->LoginService(), GetMouldSelectionViewModel(), GetMouldDetailViewModel(),
                               GetSyncViewModel());
+                          dashboard->SetChecklistProgress(GetChecklistProgressViewModel());
+                          return dashboard;
                       }});
     _pages->Register(QStringLiteral("ErrorPopup"),
                      {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),

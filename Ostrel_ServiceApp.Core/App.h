@@ -43,6 +43,9 @@ class MouldDetailViewModel;
 class MouldInfoViewModel;
 class MouldSelectionViewModel;
 }
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
+class ChecklistProgressViewModel;
+}
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
 class IMouldUseCases;
 }
@@ -209,6 +212,8 @@ public:
     //! The one mould information form, made on the first call (with the detail pane, which
     //! hosts it, so that it follows every selection).
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& GetMouldInfoViewModel();
+    //! The one checklist frame of the mould detail pane, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& GetChecklistProgressViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -259,6 +264,7 @@ private:
     std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
     std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImageViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel> _mouldInfoViewModel;
+    std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> _checklistProgressViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };

@@ -48,7 +48,7 @@ RowLayout {
         spacing: 5
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: strip.vm.Images
+        model: strip.vm ? strip.vm.Images : null
         currentIndex: -1
         highlightFollowsCurrentItem: false
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
+
+//! Keeps at most one save of one record in flight. A request while a save runs only marks the
+//! record dirty; when the running save ends it saves once more, with the values of that moment
+//! (and the id the first save wrote back). A burst of changes therefore costs at most two writes.
+//! A failure ends the running round; it is not retried until the next request. UI thread only.
+class SerialSaver : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Save = std::function<QCoro::Task<>()>;
+
+    explicit SerialSaver(Save save, QObject* parent = nullptr);
+    ~SerialSaver() override;
+
+    [[nodiscard]] bool IsSaving() const noexcept { return _saving; }
+
+    //! Completes when the values of this moment are stored; fails with the save's error.
+    [[nodiscard]] QCoro::Task<> Request();
+    //! Completes when no save is running; never fails.
+    [[nodiscard]] QCoro::Task<> WhenIdle();
+
+signals:
+    //! A round of saves ended; `message` is empty on success.
+    void idle(bool succeeded, const QString& message);
+
+private:
+    Save _save;
+    bool _saving = false;
+    bool _dirty = false;
+};
+
+} // namespace Ostrel_ServiceApp::Core::Shared::ViewModels
