@@ -8,9 +8,12 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogTarget.h"
 #include "Lumivast.EntityModel.Synchronization.Hosted/Auth/HostedAuthenticationMessenger.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Error/Presentation/ErrorPopupViewModel.h"
 #include "Ostrel_ServiceApp.Core/Login/Presentation/LoginViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/QAConfig.h"
@@ -47,6 +50,13 @@ namespace Hosted = Lumivast::EntityModel::Synchronization::Hosted;
 using namespace Shared::Services;
 
 namespace {
+
+// The photo picker of a platform that has none: every capture finds no photo.
+class NoMediaPicker final : public IMediaPicker
+{
+public:
+    QCoro::Task<std::optional<QString>> CapturePhotoAsync() override { co_return std::nullopt; }
+};
 
 PlatformServices Registered(IPlatformInitializer& initializer)
 {
@@ -168,9 +178,8 @@ void App::RegisterTypes()
     _pdfService = std::make_shared<Shared::Services::PdfService>(_pdfChecklistProvider, _platform.CrashReporter);
 
     // 27.-32. The long-lived view models, each made when first asked for: 27.
-    //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel.
-    //     30.-32. MouldInfoViewModel, ChecklistProgressViewModel, ChecklistImageViewModel: not
-    //     built yet.
+    //     GetMouldSelectionViewModel, 28. GetSyncViewModel, 29. GetMouldDetailViewModel, 30.
+    //     GetMouldInfoViewModel, 31. GetChecklistProgressViewModel, 32. GetChecklistImageViewModel.
 
     // 33.-38. The pages.
     RegisterPages();
@@ -206,10 +215,39 @@ const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& App::Ge
 
 const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& App::GetMouldDetailViewModel()
 {
-    if (!_mouldDetailViewModel)
+    if (!_mouldDetailViewModel) {
         _mouldDetailViewModel = std::make_shared<Dashboard::Presentation::MouldDetailViewModel>(
             _navigator, _engine->UserService(), _mapperService, _eventAggregator);
+        _mouldDetailViewModel->SetMouldInfo(GetMouldInfoViewModel());
+    }
     return _mouldDetailViewModel;
+}
+
+const std::shared_ptr<Core::Checklist::Presentation::Image::ChecklistImageViewModel>& App::GetChecklistImageViewModel()
+{
+    if (!_checklistImageViewModel)
+        _checklistImageViewModel = Core::Checklist::Presentation::Image::ChecklistImageViewModel::Create(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider,
+            _platform.MediaPicker ? _platform.MediaPicker : std::make_shared<NoMediaPicker>(), _platform.CrashReporter,
+            _uiDispatcher);
+    return _checklistImageViewModel;
+}
+
+const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& App::GetMouldInfoViewModel()
+{
+    if (!_mouldInfoViewModel)
+        _mouldInfoViewModel = std::make_shared<Dashboard::Presentation::MouldInfoViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _mouldUseCases,
+            _platform.PdfPathService, _pdfService, _platform.ToastService);
+    return _mouldInfoViewModel;
+}
+
+const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& App::GetChecklistProgressViewModel()
+{
+    if (!_checklistProgressViewModel)
+        _checklistProgressViewModel = std::make_shared<Checklist::Presentation::ChecklistProgressViewModel>(
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider);
+    return _checklistProgressViewModel;
 }
 
 std::shared_ptr<Shared::Services::OstrelBlobService> App::NewOstrelBlobService(const Hosted::EngineServices& engine) const
@@ -238,16 +276,22 @@ void App::RegisterPages()
                                                   [this] { return std::shared_ptr<QObject>(GetSyncViewModel()); }});
     _pages->Register(QStringLiteral("DashboardPage"),
                      {PageUrl(QStringLiteral("Dashboard/Presentation/DashboardPage.qml")), [this] {
-                          return std::make_shared<Core::Dashboard::Presentation::DashboardViewModel>(
+                          auto dashboard = std::make_shared<Core::Dashboard::Presentation::DashboardViewModel>(
                               _navigator, _engine->UserService(), _mapperService, _eventAggregator,
                               _engine->LoginService(), GetMouldSelectionViewModel(), GetMouldDetailViewModel(),
                               GetSyncViewModel());
+                          dashboard->SetChecklistProgress(GetChecklistProgressViewModel());
+                          return dashboard;
                       }});
     _pages->Register(QStringLiteral("ErrorPopup"),
                      {PageUrl(QStringLiteral("Error/Presentation/ErrorPopup.qml")),
                       [this] { return std::make_shared<Core::Error::Presentation::ErrorPopupViewModel>(_navigator); },
                       Shared::Navigation::PageKind::Popup});
-    // 38. "ChecklistImagePage": not built yet.
+    // 38. The photo page over the current screen, with the one photo view model.
+    _pages->Register(QString::fromLatin1(Core::Checklist::Presentation::Image::ChecklistImageViewModel::PageName),
+                     {PageUrl(QStringLiteral("Checklist/Presentation/Image/ChecklistImagePage.qml")),
+                      [this] { return std::shared_ptr<QObject>(GetChecklistImageViewModel()); },
+                      Shared::Navigation::PageKind::Popup});
 }
 
 QCoro::Task<> App::RegisterSynchronizationLock()

@@ -40,10 +40,17 @@ class SyncViewModel;
 }
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation {
 class MouldDetailViewModel;
+class MouldInfoViewModel;
 class MouldSelectionViewModel;
+}
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
+class ChecklistProgressViewModel;
 }
 namespace Ostrel_ServiceApp::Core::Dashboard::Presentation::UseCases {
 class IMouldUseCases;
+}
+namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Image {
+class ChecklistImageViewModel;
 }
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class ChecklistProvider;
@@ -200,6 +207,13 @@ public:
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel>& GetMouldSelectionViewModel();
     //! The one mould detail pane of the dashboard, made on the first call.
     [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel>& GetMouldDetailViewModel();
+    //! The one photo view model of the photo strips and the photo page, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel>& GetChecklistImageViewModel();
+    //! The one mould information form, made on the first call (with the detail pane, which
+    //! hosts it, so that it follows every selection).
+    [[nodiscard]] const std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel>& GetMouldInfoViewModel();
+    //! The one checklist frame of the mould detail pane, made on the first call.
+    [[nodiscard]] const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& GetChecklistProgressViewModel();
     [[nodiscard]] const std::shared_ptr<Shared::Services::IServiceGroupsService>& ServiceGroupsService() const noexcept
     {
         return _serviceGroupsService;
@@ -248,6 +262,9 @@ private:
     std::shared_ptr<Sync::Presentation::SyncViewModel> _syncViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldSelectionViewModel> _mouldSelectionViewModel;
     std::shared_ptr<Dashboard::Presentation::MouldDetailViewModel> _mouldDetailViewModel;
+    std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImageViewModel;
+    std::shared_ptr<Dashboard::Presentation::MouldInfoViewModel> _mouldInfoViewModel;
+    std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> _checklistProgressViewModel;
     std::shared_ptr<Shared::Services::IServiceGroupsService> _serviceGroupsService;
     std::shared_ptr<Shared::Services::ISharedPreferencesStore> _sharedPreferencesStore;
 };

@@ -8,6 +8,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/IConnectivity.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ICrashReporter.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IFileService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IMediaPicker.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IOstrelBlobPathService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IOstrelPdfPathService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISecretStore.h"
@@ -46,6 +47,9 @@ struct PlatformServices
     std::shared_ptr<Shared::Services::ISecretStore> SecretStore;
     std::shared_ptr<Shared::Services::IConnectivity> Connectivity;
     std::shared_ptr<Shared::Navigation::IPageHost> PageHost;
+    //! Takes the checklist photos; optional (none: the add button of the photo strip finds no
+    //! photo and stores nothing).
+    std::shared_ptr<Shared::Services::IMediaPicker> MediaPicker;
     //! Makes the application-wide resources (colours, then brushes) available to the pages;
     //! optional (no pages, no resources).
     std::function<void(const QVariantMap& resources)> LoadApplicationResources;

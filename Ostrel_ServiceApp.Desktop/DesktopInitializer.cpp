@@ -21,9 +21,11 @@ using namespace Services;
 DesktopInitializer::DesktopInitializer(LocalFolders folders, std::shared_ptr<Core::Shared::Navigation::IPageHost> pageHost,
                                        std::shared_ptr<Core::Shared::Services::ICrashReporter> crashReporter,
                                        std::function<void(const QVariantMap&)> loadApplicationResources,
-                                       std::shared_ptr<QSettings> settings)
+                                       std::shared_ptr<QSettings> settings,
+                                       std::shared_ptr<Core::Shared::Services::IMediaPicker> mediaPicker)
     : _folders(std::move(folders))
     , _pageHost(std::move(pageHost))
+    , _mediaPicker(std::move(mediaPicker))
     , _crashReporter(std::move(crashReporter))
     , _loadApplicationResources(std::move(loadApplicationResources))
     , _settings(settings ? std::move(settings) : std::make_shared<QSettings>())
@@ -48,6 +50,7 @@ void DesktopInitializer::RegisterTypes(Core::PlatformServices& registry)
     registry.SecretStore = std::make_shared<KeychainSecretStore>(QString::fromLatin1(SecretServiceName));
     registry.Connectivity = std::make_shared<ConnectivityMonitor>();
     registry.PageHost = _pageHost;
+    registry.MediaPicker = _mediaPicker;
     registry.LoadApplicationResources = _loadApplicationResources;
 }
 

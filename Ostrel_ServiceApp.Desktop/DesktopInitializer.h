@@ -23,7 +23,8 @@ public:
     DesktopInitializer(Services::LocalFolders folders, std::shared_ptr<Core::Shared::Navigation::IPageHost> pageHost,
                        std::shared_ptr<Core::Shared::Services::ICrashReporter> crashReporter,
                        std::function<void(const QVariantMap&)> loadApplicationResources = {},
-                       std::shared_ptr<QSettings> settings = nullptr);
+                       std::shared_ptr<QSettings> settings = nullptr,
+                       std::shared_ptr<Core::Shared::Services::IMediaPicker> mediaPicker = nullptr);
     ~DesktopInitializer() override;
 
     void RegisterTypes(Core::PlatformServices& registry) override;
@@ -31,6 +32,7 @@ public:
 private:
     const Services::LocalFolders _folders;
     const std::shared_ptr<Core::Shared::Navigation::IPageHost> _pageHost;
+    const std::shared_ptr<Core::Shared::Services::IMediaPicker> _mediaPicker;
     const std::shared_ptr<Core::Shared::Services::ICrashReporter> _crashReporter;
     const std::function<void(const QVariantMap&)> _loadApplicationResources;
     const std::shared_ptr<QSettings> _settings;

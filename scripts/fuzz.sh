@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-20}"
 build_dir="$root/build-fuzz"
 
-CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DLUMIVAST_FUZZ=ON -DLUMIVAST_FUZZ_SECONDS="$seconds" -DLUMIVAST_BUILD_TESTS=OFF -DLUMIVAST_BUILD_BENCHMARKS=OFF
 cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")" --target fuzzers
 ctest --test-dir "$build_dir" --output-on-failure --timeout $((seconds + 120))

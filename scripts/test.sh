@@ -7,11 +7,13 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-packages.sh"
 
+# Line tables are all a failing test's stack trace needs; full debug information would make the
+# builds several times larger and their links slower.
 build_dir="$root/build"
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 if [ "${1:-}" = "--sanitize" ]; then
     build_dir="$root/build-sanitize"
-    options=(-DCMAKE_BUILD_TYPE=Debug -DLUMIVAST_SANITIZE=ON)
+    options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMIVAST_SANITIZE=ON)
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"

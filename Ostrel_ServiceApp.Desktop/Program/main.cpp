@@ -5,7 +5,10 @@
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
+#include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
+#include "Ostrel_ServiceApp.Desktop/Services/FileDialogMediaPicker.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
 
 #include <QCommandLineParser>
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     Core::Shared::Localization::TextLookup texts;
     engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName), &texts);
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
+                            new Desktop::Services::ChecklistImageProvider());
     engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) {
@@ -100,7 +105,8 @@ int main(int argc, char** argv)
         Desktop::Services::CrashReportingOptions::FromSettings(settings));
     auto pageHost = std::make_shared<Desktop::Navigation::QmlPageHost>(&engine, window);
     auto platform = std::make_shared<Desktop::DesktopInitializer>(folders, pageHost, crashReporter,
-        [&engine](const QVariantMap& resources) { engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), resources); });
+        [&engine](const QVariantMap& resources) { engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), resources); },
+        nullptr, std::make_shared<Desktop::Services::FileDialogMediaPicker>(&engine, window));
 
     int exitCode = 0;
     {

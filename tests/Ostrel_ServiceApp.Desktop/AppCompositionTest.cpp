@@ -1,4 +1,5 @@
 #include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/MouldUseCases.h"
 
@@ -166,7 +167,7 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
     const auto app = MakeApp();
     EXPECT_EQ(app->Pages()->Names(),
               (QStringList{QStringLiteral("LoginPage"), QStringLiteral("SyncPage"), QStringLiteral("DashboardPage"),
-                           QStringLiteral("ErrorPopup")}));
+                           QStringLiteral("ErrorPopup"), QStringLiteral("ChecklistImagePage")}));
     auto& navigator = *app->NavigationService();
 
     for (int visit = 0; visit < 2; ++visit) {
@@ -190,6 +191,9 @@ TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNe
     EXPECT_EQ(second->MouldSelection(), app->GetMouldSelectionViewModel().get());
     EXPECT_EQ(second->MouldDetail(), app->GetMouldDetailViewModel().get());
     EXPECT_EQ(second->Sync(), app->GetSyncViewModel().get());
+    // The photo strips and the photo page share one view model.
+    EXPECT_NE(app->GetChecklistImageViewModel(), nullptr);
+    EXPECT_EQ(app->GetChecklistImageViewModel(), app->GetChecklistImageViewModel());
 }
 
 TEST_F(AppCompositionTest, TheLogGoesToOneStructuredTargetAtEverySeverity)

@@ -13,6 +13,13 @@ work="$(mktemp -d)"
 trap 'stop_reference_server; rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QUICK_BACKEND=software
 unset QT_QPA_PLATFORM
+# In sanitizer builds: Qt keeps decoded images and their scene-graph textures in its process-wide
+# pixmap cache and does not free them at exit (the same blocks tests/support/QtQuickLeakSuppressions.h
+# passes by in the page tests). Qt's libraries have no frame pointers: unwind slowly to see them.
+printf '%s\n' 'leak:QQuickPixmap::load' 'leak:QQuickPixmap::setImage' \
+    'leak:QQuickTextureFactory::textureFactoryForImage' 'leak:QSGRenderContext::textureForFactory' \
+    > "$work/lsan-suppressions.txt"
+export LSAN_OPTIONS="fast_unwind_on_malloc=0:suppressions=$work/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 start_reference_server "$server" "$seed" 0 "$work/reference-server.log"
 
 rm -f "$screenshot"

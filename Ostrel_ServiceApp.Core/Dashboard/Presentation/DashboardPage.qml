@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "../../Sync/Presentation"
+import "../../Checklist/Presentation"
 
 // The dashboard, the application's main page: the mould list on the left quarter; on the right
-// the synchronisation box at the top, aligned right, above the mould detail pane. Bound to a
+// the synchronisation box at the top, aligned right, above the mould detail pane, whose checklist
+// slot holds the checklist frame. Bound to a
 // DashboardViewModel, which hands each pane the application's one view model of its kind.
 Page {
     id: page
@@ -38,6 +40,7 @@ Page {
             }
 
             MouldDetailView {
+                id: detail
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.leftMargin: 20
@@ -46,5 +49,12 @@ Page {
                 vm: page.vm ? page.vm.MouldDetail : null
             }
         }
+    }
+
+    // The checklist frame, in the detail pane's checklist slot.
+    ChecklistProgressView {
+        parent: detail.checklistSlot
+        anchors.fill: parent
+        vm: page.vm ? page.vm.ChecklistProgress : null
     }
 }

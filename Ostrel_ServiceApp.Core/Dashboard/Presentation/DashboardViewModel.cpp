@@ -36,6 +36,14 @@ DashboardViewModel::DashboardViewModel(NavigatorPtr navigationService, UserServi
 
 DashboardViewModel::~DashboardViewModel() = default;
 
+void DashboardViewModel::SetChecklistProgress(std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> value)
+{
+    if (_checklistProgress == value)
+        return;
+    _checklistProgress = std::move(value);
+    emit ChecklistProgressChanged();
+}
+
 QCoro::Task<> DashboardViewModel::Logout()
 {
     const NavigatorPtr navigator = NavigationService();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/AsyncCommand.h"
@@ -24,6 +25,7 @@ class DashboardViewModel final : public Shared::ViewModels::ViewModelBase
     Q_PROPERTY(Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldSelectionViewModel* MouldSelection READ MouldSelection CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldDetailViewModel* MouldDetail READ MouldDetail CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel* Sync READ Sync CONSTANT)
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::ChecklistProgressViewModel* ChecklistProgress READ ChecklistProgress NOTIFY ChecklistProgressChanged)
 
 public:
     using LoginServicePtr = Lumivast::EntityModel::Synchronization::Services::Login::ILoginServicePtr;
@@ -40,16 +42,26 @@ public:
     [[nodiscard]] MouldSelectionViewModel* MouldSelection() const noexcept { return _mouldSelection.get(); }
     [[nodiscard]] MouldDetailViewModel* MouldDetail() const noexcept { return _mouldDetail.get(); }
     [[nodiscard]] Sync::Presentation::SyncViewModel* Sync() const noexcept { return _sync.get(); }
+    //! The checklist frame shown in the mould detail pane's checklist slot; none until set.
+    [[nodiscard]] Checklist::Presentation::ChecklistProgressViewModel* ChecklistProgress() const noexcept
+    {
+        return _checklistProgress.get();
+    }
+    void SetChecklistProgress(std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> value);
 
     //! Signs the user out through the engine (the user's session and database close), then
     //! shows the login page. A failed sign-out ends the task with its failure and stays here.
     [[nodiscard]] QCoro::Task<> Logout();
+
+signals:
+    void ChecklistProgressChanged();
 
 private:
     LoginServicePtr _loginService;
     std::shared_ptr<MouldSelectionViewModel> _mouldSelection;
     std::shared_ptr<MouldDetailViewModel> _mouldDetail;
     std::shared_ptr<Sync::Presentation::SyncViewModel> _sync;
+    std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> _checklistProgress;
     Shared::ViewModels::AsyncCommand* _logoutCommand;
 };
 

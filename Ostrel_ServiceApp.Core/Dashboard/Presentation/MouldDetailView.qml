@@ -87,6 +87,11 @@ Rectangle {
                     objectName: "mouldInfoSlot"
                     anchors.fill: parent
                     visible: pane.vm !== null && pane.vm.IsMouldInfoOpen
+
+                    MouldInfoView {
+                        anchors.fill: parent
+                        vm: pane.vm ? pane.vm.MouldInfo : null
+                    }
                 }
 
                 Item {

@@ -41,6 +41,14 @@ QString MouldDetailViewModel::HeaderText() const
     return _mould->IsSet() ? TextResource::MouldShowMould() : TextResource::MouldNewMould();
 }
 
+void MouldDetailViewModel::SetMouldInfo(std::shared_ptr<QObject> mouldInfo)
+{
+    if (_mouldInfo == mouldInfo)
+        return;
+    _mouldInfo = std::move(mouldInfo);
+    emit MouldInfoChanged();
+}
+
 QCoro::Task<> MouldDetailViewModel::SwitchViews()
 {
     SetIsMouldInfoOpen(!_isMouldInfoOpen);

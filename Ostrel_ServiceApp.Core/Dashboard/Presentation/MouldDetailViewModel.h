@@ -31,6 +31,8 @@ class MouldDetailViewModel final : public Shared::ViewModels::ViewModelBase
     Q_PROPERTY(QString HeaderText READ HeaderText NOTIFY HeaderChanged)
     //! Whether the switch button shows: only for a stored mould.
     Q_PROPERTY(bool CanSwitchViews READ CanSwitchViews NOTIFY HeaderChanged)
+    //! The mould information form shown in the pane's form slot (none: the slot stays empty).
+    Q_PROPERTY(QObject* MouldInfo READ MouldInfoObject NOTIFY MouldInfoChanged)
 
 public:
     //! Subscribes to SelectMouldEvent; the form is open. Throws ArgumentNullException without
@@ -45,6 +47,9 @@ public:
     [[nodiscard]] QString HeaderText() const;
     [[nodiscard]] bool CanSwitchViews() const noexcept { return _mould && _mould->IsSet(); }
 
+    //! Hands the pane the form it hosts; set once by the composition root.
+    void SetMouldInfo(std::shared_ptr<QObject> mouldInfo);
+
     //! Toggles between the form and the checklist frame; complete at once.
     [[nodiscard]] QCoro::Task<> SwitchViews();
     //! Opens the form when the shown mould is not stored; otherwise changes nothing.
@@ -54,14 +59,17 @@ signals:
     void MouldChanged();
     void IsMouldInfoOpenChanged();
     void HeaderChanged();
+    void MouldInfoChanged();
 
 private:
     [[nodiscard]] MouldViewModel* MouldObject() const noexcept { return _mould.get(); }
+    [[nodiscard]] QObject* MouldInfoObject() const noexcept { return _mouldInfo.get(); }
     void OnSelectMould(const std::shared_ptr<MouldViewModel>& mould);
     void SetMould(std::shared_ptr<MouldViewModel> mould);
     void SetIsMouldInfoOpen(bool value);
 
     std::shared_ptr<MouldViewModel> _mould;
+    std::shared_ptr<QObject> _mouldInfo;
     bool _isMouldInfoOpen = true;
     Shared::ViewModels::AsyncCommand* _switchViewsCommand;
     QMetaObject::Connection _isSetConnection;

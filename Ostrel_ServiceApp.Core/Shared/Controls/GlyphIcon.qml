@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.impl
 
-// One of the pages' glyphs ("Sync", "Info", "Error", "Add", "Switch") at a size and in a colour,
+// One of the pages' glyphs ("Sync", "Info", "Error", "Add", "Switch", "Delete", "Check", "Skip") at a size and in a colour,
 // drawn from the application's own icon set.
 IconImage {
     property string glyph

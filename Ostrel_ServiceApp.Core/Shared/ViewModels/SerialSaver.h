@@ -1,41 +1,46 @@
 #pragma once
 
-#include <QObject>
-#include <QUuid>
-
 #include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QUuid>
 
 #include <functional>
 
 namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
 
-//! Saves one record view model one save at a time. A save requested while another runs only
-//! marks the saver dirty; when the running save ends it saves once more, now with the id the
-//! first save stored, so a burst of changes gives one insert and at most one update holding the
-//! latest values. A child of the view model it saves: a save still in flight when the view model
-//! goes away stores nothing afterwards.
+//! Keeps at most one save of one record in flight. A request while a save runs only marks the
+//! record dirty; when the running save ends it saves once more, with the values of that moment
+//! (and the id the first save wrote back). A burst of changes therefore costs at most two writes.
+//! A failure ends the running round; it is not retried until the next request. UI thread only.
+//! A saver may be a child of the view model it saves: when it goes away while a save runs, the
+//! round ends there and nothing more is stored.
 class SerialSaver : public QObject
 {
     Q_OBJECT
 
 public:
-    //! `save` starts the write of the current values and answers the stored record's id;
-    //! `storeId` keeps that id in the view model.
-    SerialSaver(QObject* owner, std::function<QCoro::Task<QUuid>()> save, std::function<void(const QUuid&)> storeId);
+    using Save = std::function<QCoro::Task<>()>;
 
-    //! Saves now, or after the running save when one runs. Fails with the error of the save it
-    //! ran; a caller that only marked the saver dirty gets no error (the running caller does).
-    [[nodiscard]] QCoro::Task<> SaveAsync();
-    //! Completes once no save runs and none is pending.
+    explicit SerialSaver(Save save, QObject* parent = nullptr);
+    //! A saver for a record view model: `save` writes the values of `owner` and answers the stored
+    //! record's id, which `storeId` keeps in the view model. Both run only while `owner` lives.
+    SerialSaver(QObject* owner, std::function<QCoro::Task<QUuid>()> save, std::function<void(const QUuid&)> storeId);
+    ~SerialSaver() override;
+
+    [[nodiscard]] bool IsSaving() const noexcept { return _saving; }
+
+    //! Completes when the values of this moment are stored; fails with the save's error.
+    [[nodiscard]] QCoro::Task<> Request();
+    //! Completes when no save is running; never fails.
     [[nodiscard]] QCoro::Task<> WhenIdle();
-    [[nodiscard]] bool IsSaving() const { return _saving; }
 
 signals:
-    void Idle();
+    //! A round of saves ended; `message` is empty on success.
+    void idle(bool succeeded, const QString& message);
 
 private:
-    std::function<QCoro::Task<QUuid>()> _save;
-    std::function<void(const QUuid&)> _storeId;
+    Save _save;
     bool _saving = false;
     bool _dirty = false;
 };

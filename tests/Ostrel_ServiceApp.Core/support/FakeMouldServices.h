@@ -47,7 +47,7 @@ MakeMould(const QString& ostrelId, const QString& name, const QString& material 
 
 //! The mould use cases as the test scripts them: every GetMoulds answers `Moulds` (none: a
 //! failed result), or, while `HoldLoads` is set, waits until the test releases that call with
-//! its own answer. Saves are not used by the pane.
+//! its own answer.
 class FakeMouldUseCases : public Core::Dashboard::Presentation::UseCases::IMouldUseCases
 {
 public:
@@ -69,9 +69,18 @@ public:
         co_await std::move(waiting);
         co_return Answer(_answers[call]);
     }
-    QCoro::Task<Core::Shared::UseCases::UseCaseResult> SaveMould(std::shared_ptr<Core::Dashboard::Presentation::MouldViewModel>) override
+    //! Saves are kept in `Saved`; each marks its mould stored unless `RefuseSaves` is set (then a
+    //! failed result, as for a taken number).
+    std::vector<std::shared_ptr<Core::Dashboard::Presentation::MouldViewModel>> Saved;
+    bool RefuseSaves = false;
+
+    QCoro::Task<Core::Shared::UseCases::UseCaseResult> SaveMould(std::shared_ptr<Core::Dashboard::Presentation::MouldViewModel> mould) override
     {
-        co_return Core::Shared::UseCases::UseCaseResult::Fail(QStringLiteral("not used"));
+        Saved.push_back(mould);
+        if (RefuseSaves)
+            co_return Core::Shared::UseCases::UseCaseResult::Fail(QStringLiteral("Diese Ostrel ID existiert bereits!"));
+        mould->SetIsSet(true);
+        co_return Core::Shared::UseCases::UseCaseResult::Success();
     }
 
     [[nodiscard]] std::size_t HeldCalls() const { return _held.size(); }

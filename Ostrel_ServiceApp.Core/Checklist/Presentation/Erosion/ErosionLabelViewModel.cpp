@@ -28,7 +28,7 @@ QCoro::Task<> ErosionLabelViewModel::CreateErosionResult()
 {
     if (_erosionLabelId.isNull() || _checklistResultId.isNull())
         return []() -> QCoro::Task<> { co_return; }();
-    return _saver->SaveAsync();
+    return _saver->Request();
 }
 
 void ErosionLabelViewModel::EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider)

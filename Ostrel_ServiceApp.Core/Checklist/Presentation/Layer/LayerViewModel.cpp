@@ -29,7 +29,7 @@ QCoro::Task<> LayerViewModel::CreateOrUpdateLayerResult()
     // Values typed before a left option is chosen are kept and saved with that choice.
     if (_checklistResultId.isNull() || !_selectedDropdownLeft)
         return []() -> QCoro::Task<> { co_return; }();
-    return _saver->SaveAsync();
+    return _saver->Request();
 }
 
 void LayerViewModel::EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider)

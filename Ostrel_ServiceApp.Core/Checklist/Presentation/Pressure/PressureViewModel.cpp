@@ -28,7 +28,7 @@ QCoro::Task<> PressureViewModel::CreatePressureResult()
 {
     if (_checklistResultId.isNull())
         return []() -> QCoro::Task<> { co_return; }();
-    return _saver->SaveAsync();
+    return _saver->Request();
 }
 
 void PressureViewModel::EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider)

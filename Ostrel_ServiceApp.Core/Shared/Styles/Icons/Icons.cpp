@@ -11,6 +11,7 @@ QString Icons::ImagePath(QChar glyph)
     case Error.unicode(): name = "error"; break;
     case Add.unicode(): name = "add"; break;
     case Switch.unicode(): name = "switch"; break;
+    case Delete.unicode(): name = "delete"; break;
     default: return QString();
     }
     return QStringLiteral(":/Ostrel_ServiceApp/Icons/%1.svg").arg(QLatin1String(name));

@@ -5,7 +5,7 @@
 
 namespace Ostrel_ServiceApp::Core::Shared::Styles::Icons {
 
-//! The five glyph roles of the pages' icons, under the font family name "Icons". The icon font
+//! The glyph roles of the pages' icons, under the font family name "Icons". The icon font
 //! itself is not shipped; each role has an image of the application's own icon set instead.
 class Icons
 {
@@ -19,9 +19,10 @@ public:
     static constexpr QChar Error = QChar(0xEA39);
     static constexpr QChar Add = QChar(0xE710);
     static constexpr QChar Switch = QChar(0xE8AB);
+    static constexpr QChar Delete = QChar(0xE74D);
 
     //! The resource path of the glyph's image (":/Ostrel_ServiceApp/Icons/sync.svg"), or a null
-    //! QString for a character that is none of the five.
+    //! QString for a character that is none of them.
     [[nodiscard]] static QString ImagePath(QChar glyph);
 };
 

@@ -1,8 +1,10 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
+#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
 #include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakePdfServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeSynchronization.h"
 #include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
 #include "tests/support/QtPrinting.h"
@@ -30,6 +32,10 @@ protected:
     std::shared_ptr<FakeSynchronizationService> synchronization = std::make_shared<FakeSynchronizationService>();
     std::shared_ptr<MouldSelectionViewModel> selection = fakes.Make(ea);
     std::shared_ptr<MouldDetailViewModel> detail = std::make_shared<MouldDetailViewModel>(navigator, nullptr, nullptr, ea);
+    std::shared_ptr<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldInfoViewModel> form =
+        std::make_shared<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldInfoViewModel>(
+            navigator, nullptr, nullptr, ea, useCases, std::make_shared<FakePdfPathService>(),
+            std::make_shared<FakePdfService>(), std::make_shared<RecordingToastService>());
     std::shared_ptr<SyncViewModel> sync = std::make_shared<SyncViewModel>(
         navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), fakes.dispatcher);
     std::unique_ptr<DashboardViewModel> vm = std::make_unique<DashboardViewModel>(
@@ -44,6 +50,7 @@ protected:
             MakeMould(QStringLiteral("K-1001"), QStringLiteral("Kokille 1001 Breitseite"), QStringLiteral("CuAg")),
             MakeMould(QStringLiteral("K-1002"), QStringLiteral("Kokille 1002 Schmalseite"), QStringLiteral("CuCrZr")),
             MakeMould(QStringLiteral("K-2001"), QStringLiteral("Rohrkokille 2001"), QStringLiteral("CuAg"))};
+        detail->SetMouldInfo(form);
         Load(QStringLiteral("Dashboard/Presentation/DashboardPage.qml"), vm.get());
         Settle();
     }

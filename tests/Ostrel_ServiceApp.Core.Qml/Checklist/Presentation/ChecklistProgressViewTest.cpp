@@ -1,0 +1,172 @@
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
+
+#include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
+
+#include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeChecklistProvider.h"
+#include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/support/QtPrinting.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <functional>
+
+using Ostrel_ServiceApp::Core::Checklist::Presentation::ChecklistProgressViewModel;
+using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel;
+using Ostrel_ServiceApp::Core::Shared::Enums::ChecklistStatus;
+using Ostrel_ServiceApp::Core::Shared::Enums::ChecklistType;
+using Ostrel_ServiceApp::Core::Shared::Events::SelectMouldEvent;
+using namespace Ostrel_ServiceApp::Testing;
+
+namespace {
+
+class ChecklistProgressViewTest : public PageFixture
+{
+protected:
+    std::shared_ptr<Lumivast::Framework::Events::EventAggregator> ea =
+        std::make_shared<Lumivast::Framework::Events::EventAggregator>();
+    std::shared_ptr<FakeChecklistProvider> provider = std::make_shared<FakeChecklistProvider>();
+    std::unique_ptr<ChecklistProgressViewModel> vm = std::make_unique<ChecklistProgressViewModel>(
+        std::make_shared<FakeNavigator>(), nullptr, nullptr, ea, provider);
+    FakeChecklistProvider::ChecklistPtr checklist = FakeChecklistProvider::MakeChecklist(
+        QStringLiteral("Wartung"), {ChecklistType::Normal, ChecklistType::Normal, ChecklistType::PDF, ChecklistType::Normal});
+
+    void TearDown() override
+    {
+        PageFixture::TearDown();
+        vm.reset();
+    }
+    void Open(const FakeChecklistProvider::ChecklistList& checklists)
+    {
+        auto mould = MouldViewModel::Create();
+        provider->checklistsByMould.insert(mould.get(), checklists);
+        ea->Publish<SelectMouldEvent>(mould);
+        Settle();
+        Load(QStringLiteral("Checklist/Presentation/ChecklistProgressView.qml"), vm.get());
+        Settle();
+    }
+    //! The visual items of that name (delegates have no object parent), left to right.
+    [[nodiscard]] QList<QQuickItem*> All(const char* objectName) const
+    {
+        QList<QQuickItem*> found;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String(objectName))
+                found.append(item);
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(qobject_cast<QQuickItem*>(page));
+        std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+        });
+        return found;
+    }
+    void Click(QQuickItem* item)
+    {
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item));
+        Settle();
+    }
+};
+
+} // namespace
+
+TEST_F(ChecklistProgressViewTest, AMouldWithoutChecklistShowsOnlyTheHint)
+{
+    Open({});
+    EXPECT_TRUE(Find("noChecklistOverlay")->isVisible());
+    EXPECT_EQ(Find("noChecklistText")->property("text").toString(),
+              QStringLiteral("Keine Wartungsgruppe zur Kokille zugeordnet. Kontaktieren Sie einen Service Mitarbeiter!"));
+    EXPECT_FALSE(Find("stripArea")->isVisible());
+    Shot(QStringLiteral("checklist-frame-no-checklist"));
+}
+
+TEST_F(ChecklistProgressViewTest, ANormalEntryShowsTitleSwitchTextRemarkAndBothButtons)
+{
+    (*checklist->Entries())[0]->SetAnnotation(QStringLiteral("Befund beschreiben"));
+    Open({checklist});
+    EXPECT_FALSE(Find("noChecklistOverlay")->isVisible());
+    EXPECT_EQ(Find("titleNumber")->property("text").toString(), QStringLiteral("1"));
+    EXPECT_EQ(Find("titleName")->property("text").toString(), QStringLiteral("Wartung 1"));
+    EXPECT_TRUE(Find("switchRow")->isVisible());
+    EXPECT_TRUE(Find("entryText")->isVisible());
+    EXPECT_TRUE(Find("normalPane")->isVisible());
+    EXPECT_EQ(Find("remarkEditor")->property("placeholderText").toString(), QStringLiteral("Befund beschreiben"));
+    EXPECT_TRUE(Find("actionBar")->isVisible());
+    EXPECT_TRUE(Find("skipButton")->isEnabled());
+    Shot(QStringLiteral("checklist-frame-normal"));
+
+    // Typing goes into the result; leaving the editor stores it.
+    auto* editor = Find("remarkEditor");
+    editor->forceActiveFocus();
+    for (const char key : {'R', 'i', 's', 's'})
+        QTest::keyClick(window.get(), key);
+    Settle();
+    EXPECT_EQ((*checklist->Entries())[0]->Result()->Text(), QStringLiteral("Riss"));
+    Find("entryText")->forceActiveFocus();
+    editor->setFocus(false);
+    Settle();
+    ASSERT_EQ(provider->saves.size(), 1);
+    EXPECT_EQ(provider->saves[0].text, QStringLiteral("Riss"));
+}
+
+TEST_F(ChecklistProgressViewTest, ThePdfEntryHidesSwitchTextPaneAndButtons)
+{
+    Open({checklist});
+    vm->SelectChecklistEntryCommand((*checklist->Entries())[2].get());
+    Settle();
+    EXPECT_TRUE(Find("stripArea")->isVisible());
+    EXPECT_TRUE(Find("checklistPicker")->isVisible());
+    EXPECT_FALSE(Find("switchRow")->isVisible());
+    EXPECT_FALSE(Find("entryText")->isVisible());
+    EXPECT_FALSE(Find("normalPane")->isVisible());
+    EXPECT_FALSE(Find("actionBar")->isVisible());
+    EXPECT_EQ(Find("titleNumber")->property("text").toString(), QStringLiteral("3"));
+    Shot(QStringLiteral("checklist-frame-pdf"));
+}
+
+TEST_F(ChecklistProgressViewTest, TheStripShowsEachStatusAndTapsSelectAndFinish)
+{
+    (*checklist->Entries())[0]->Result()->SetStatus(ChecklistStatus::Finished);
+    (*checklist->Entries())[1]->Result()->SetStatus(ChecklistStatus::Skipped);
+    Open({checklist});
+    const auto circles = All("entryStatusCircle");
+    ASSERT_EQ(circles.size(), 4);
+    const QColor expected[] = {QColor(0x16, 0xB9, 0x3A), QColor(0xFF, 0x95, 0x19), QColor(0xAC, 0xA1, 0x94),
+                               QColor(0xAC, 0xA1, 0x94)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(circles[i]->property("color").value<QColor>(), expected[i]) << i;
+    EXPECT_FALSE(Find("skipButton")->isEnabled()); // the first entry is finished
+    Shot(QStringLiteral("checklist-frame-strip"));
+
+    // A tap on the last item selects it; its number is bold.
+    const auto buttons = All("entryStatusButton");
+    Click(buttons[3]);
+    EXPECT_EQ(vm->SelectedChecklistEntry(), (*checklist->Entries())[3]);
+    EXPECT_TRUE(All("entryNumber")[3]->property("font").value<QFont>().bold());
+    EXPECT_FALSE(All("entryNumber")[0]->property("font").value<QFont>().bold());
+
+    // Finish on the last entry saves it and stays there.
+    Click(Find("finishButton"));
+    ASSERT_EQ(provider->saves.size(), 1);
+    EXPECT_EQ((*checklist->Entries())[3]->Result()->Status(), ChecklistStatus::Finished);
+    EXPECT_EQ(vm->SelectedChecklistEntry(), (*checklist->Entries())[3]);
+    EXPECT_EQ(circles[3]->property("color").value<QColor>(), QColor(0x16, 0xB9, 0x3A));
+}
+
+TEST_F(ChecklistProgressViewTest, TheSwitchSavesOnATapButNotWhenAnotherEntryIsShown)
+{
+    (*checklist->Entries())[1]->Result()->SetSwitchResult(true);
+    Open({checklist});
+    Click(Find("resultSwitch"));
+    ASSERT_EQ(provider->saves.size(), 1);
+    EXPECT_TRUE(provider->saves[0].switchResult);
+    EXPECT_TRUE((*checklist->Entries())[0]->Result()->SwitchResult());
+
+    vm->SelectChecklistEntryCommand((*checklist->Entries())[1].get());
+    Settle();
+    vm->SelectChecklistEntryCommand((*checklist->Entries())[3].get());
+    Settle();
+    EXPECT_FALSE(Find("resultSwitch")->property("checked").toBool());
+    EXPECT_EQ(provider->saves.size(), 1);
+}
