@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Qt>
+
+namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
+
+//! The roles the editable grid reads from its table models besides the display text.
+enum GridRoles
+{
+    //! bool: the cell opens an editor on a tap.
+    EditableRole = Qt::UserRole + 100,
+    //! QVariant: the value rows are sorted by (numbers as numbers).
+    SortRole,
+    //! QString: the cell's background colour, empty for the default.
+    CellColorRole,
+    //! bool (header data): the column's header is bold.
+    HeaderBoldRole,
+};
+
+} // namespace Ostrel_ServiceApp::Core::Shared::ViewModels
