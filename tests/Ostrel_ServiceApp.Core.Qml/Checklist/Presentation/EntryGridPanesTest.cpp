@@ -159,7 +159,7 @@ TEST_F(EntryGridPanesTest, TheSparepartGridStoresAnAmountWhenTheCellIsLeft)
         row->SetDescription(descriptions[i]);
         row->SetMaterialNr(815 + i);
         row->SetDin(u"din 1530"_s);
-        row->SetManufacturer(u"Hasco"_s);
+        row->SetManufacturer(u"Normteile Nord"_s);
         rows.append(row);
     }
     result->AddSpareparts(rows);
