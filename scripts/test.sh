@@ -2,6 +2,7 @@
 # Installs what the build needs, configures, builds and runs every test.
 #   scripts/test.sh              plain build in build/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
+# The plain run ends with a short run of the fuzz targets (scripts/fuzz.sh, build in build-fuzz/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-packages.sh"
@@ -19,3 +20,6 @@ export QT_QPA_PLATFORM=offscreen
 # The credential-store tests need a Secret Service: run them all inside a session that has one.
 "$root/scripts/with-secret-service.sh" \
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+if [ "${1:-}" != "--sanitize" ]; then
+    "$root/scripts/fuzz.sh"
+fi

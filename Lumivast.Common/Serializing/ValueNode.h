@@ -44,36 +44,57 @@ struct ValueNode
     //! String may be the empty content of an element that stands for an empty collection.
     bool IsElementContent = false;
 
-    [[nodiscard]] static ValueNode Null(QString elementName = QString())
-    {
-        ValueNode node;
-        node.ElementName = std::move(elementName);
-        return node;
-    }
-    [[nodiscard]] static ValueNode Leaf(Kind kind, QString text, QString elementName)
-    {
-        ValueNode node;
-        node.NodeKind = kind;
-        node.Text = std::move(text);
-        node.ElementName = std::move(elementName);
-        return node;
-    }
+    ValueNode() = default;
+    ValueNode(const ValueNode& other);
+    ValueNode(ValueNode&& other) noexcept;
+    ValueNode& operator=(const ValueNode& other);
+    ValueNode& operator=(ValueNode&& other) noexcept;
+    ~ValueNode();
+
+    [[nodiscard]] static ValueNode Null(QString elementName = QString());
+    [[nodiscard]] static ValueNode Leaf(Kind kind, QString text, QString elementName);
     [[nodiscard]] bool IsNull() const noexcept { return NodeKind == Kind::Null; }
     //! The member of that name, or null; exact first, then ignoring letter case.
-    [[nodiscard]] const ValueNode* FindMember(const QString& name) const
-    {
-        for (const auto& [key, value] : Members) {
-            if (key == name) {
-                return &value;
-            }
-        }
-        for (const auto& [key, value] : Members) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0) {
-                return &value;
-            }
-        }
-        return nullptr;
-    }
+    [[nodiscard]] const ValueNode* FindMember(const QString& name) const;
 };
+
+// Defined after the type is complete: a pair holding the type is only complete from here on,
+// and some standard libraries check that when the members are instantiated.
+inline ValueNode::ValueNode(const ValueNode& other) = default;
+inline ValueNode::ValueNode(ValueNode&& other) noexcept = default;
+inline ValueNode& ValueNode::operator=(const ValueNode& other) = default;
+inline ValueNode& ValueNode::operator=(ValueNode&& other) noexcept = default;
+inline ValueNode::~ValueNode() = default;
+
+inline ValueNode ValueNode::Null(QString elementName)
+{
+    ValueNode node;
+    node.ElementName = std::move(elementName);
+    return node;
+}
+
+inline ValueNode ValueNode::Leaf(Kind kind, QString text, QString elementName)
+{
+    ValueNode node;
+    node.NodeKind = kind;
+    node.Text = std::move(text);
+    node.ElementName = std::move(elementName);
+    return node;
+}
+
+inline const ValueNode* ValueNode::FindMember(const QString& name) const
+{
+    for (const auto& [key, value] : Members) {
+        if (key == name) {
+            return &value;
+        }
+    }
+    for (const auto& [key, value] : Members) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace Lumivast::Common::Serializing

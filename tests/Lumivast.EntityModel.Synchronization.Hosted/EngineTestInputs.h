@@ -55,10 +55,10 @@ public:
 };
 
 //! Inputs over folders below `root` and a configuration whose base address is `baseUrl`.
-[[nodiscard]] inline Hosted::EngineInputs MakeEngineInputs(const QTemporaryDir& root, const QString& baseUrl,
+[[nodiscard]] inline Hosted::EngineInputs MakeEngineInputs(const QString& root, const QString& baseUrl,
                                                            std::shared_ptr<Framework::Events::EventAggregator> ea)
 {
-    QDir(root.path()).mkpath(QStringLiteral("blobs"));
+    QDir(root).mkpath(QStringLiteral("blobs"));
     auto configuration = std::make_shared<Services::Configuration::LiveConfiguration>();
     configuration->SetBaseUrl(baseUrl);
     Hosted::EngineInputs inputs;
@@ -66,13 +66,19 @@ public:
     inputs.AppEntityDefinition = [](const Hosted::EngineServices& engine) {
         return std::make_shared<EngineTestDefinitions>(engine);
     };
-    inputs.DatabasePathService = std::make_shared<Tests::FolderPathService>(root.path());
+    inputs.DatabasePathService = std::make_shared<Tests::FolderPathService>(root);
     inputs.BlobPathService =
-        std::make_shared<Services::BlobServices::Testing::FolderBlobPathService>(QDir(root.path()).filePath(QStringLiteral("blobs")));
+        std::make_shared<Services::BlobServices::Testing::FolderBlobPathService>(QDir(root).filePath(QStringLiteral("blobs")));
     inputs.CacheCleaner = std::make_shared<NoCache>();
     inputs.DeviceInfoProvider = std::make_shared<FixedDevice>();
     inputs.EventAggregator = std::move(ea);
     return inputs;
+}
+
+[[nodiscard]] inline Hosted::EngineInputs MakeEngineInputs(const QTemporaryDir& root, const QString& baseUrl,
+                                                           std::shared_ptr<Framework::Events::EventAggregator> ea)
+{
+    return MakeEngineInputs(root.path(), baseUrl, std::move(ea));
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Testing

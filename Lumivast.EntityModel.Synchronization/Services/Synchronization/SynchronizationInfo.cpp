@@ -20,6 +20,10 @@ std::optional<ContentModel::Progress::ProgressState> SynchronizationInfo::Progre
 void SynchronizationInfo::SetFinished()
 {
     _finished.store(true);
+}
+
+void SynchronizationInfo::CompleteSynchronizationTask()
+{
     _finishedSource.TrySetResult();
 }
 

@@ -43,10 +43,15 @@ public:
 
     //! Whether the run has ended, in any way.
     [[nodiscard]] bool Finished() const noexcept { return _finished.load(); }
-    //! Marks the run ended and completes SynchronizationTask.
+    //! Marks the run ended (Finished); SynchronizationTask completes only with
+    //! CompleteSynchronizationTask.
     void SetFinished();
-    //! Completes when the run has ended (at once for an ended run); never fails.
+    //! Completes when the run's own task has ended, after its end was announced and logged (at
+    //! once for an ended run); never fails.
     [[nodiscard]] QCoro::Task<> SynchronizationTask() const { return _finishedSource.Task(); }
+    //! Completes SynchronizationTask; the run calls it as its last step, so whoever awaits the
+    //! task, on any thread, finds the run gone from the service. Further calls change nothing.
+    void CompleteSynchronizationTask();
 
     //! Whether Cancel was called (or the run cancelled its info after a failure).
     [[nodiscard]] bool IsCancelled() const noexcept { return _cancellationTokenSource.stop_requested(); }

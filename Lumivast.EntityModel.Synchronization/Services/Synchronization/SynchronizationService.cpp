@@ -219,6 +219,8 @@ QCoro::Task<> SynchronizationService::RunSync(SyncChainPtr sync, Synchronization
     _currentSyncProcess.ClearIf(syncInfo);
     PublishSynchronizationFinishedEvent(syncInfo);
     SynchronizationErrorLog::LogExceptions(syncInfo->Parameter()->Exceptions());
+    // Last: an awaiter of the run's task on another thread may go on at once.
+    syncInfo->CompleteSynchronizationTask();
 }
 
 SynchronizationParameterPtr SynchronizationService::BuildSyncParameter(const SynchronizationSettings& settings,

@@ -88,22 +88,26 @@ public:
         return Fetch(_client, version, std::move(fetchedHandler), std::move(url), std::move(cancellationToken));
     }
 
-    //! A page of the endpoint: fetched, then decoded on the thread pool. A reply that is no JSON
-    //! object fails with FormatException.
+    //! A page of the endpoint: fetched, then decoded on the thread pool.
     [[nodiscard]] static QCoro::Task<PagePtr> GetPage(Common::Net::Http::IJsonHttpClientPtr client, QString url,
                                                       std::stop_token ct)
     {
         QCoro::Task<QByteArray> got = client->Get(std::move(url), ct);
         const QByteArray body = co_await std::move(got);
         auto page = std::make_shared<Page>();
-        QCoro::Task<void> decoded = Common::Util::detail::RunInBackground([body, page] {
-            const QJsonValue json = Common::Serializing::Json::JsonConverter::Parse(body);
-            if (!json.isObject())
-                throw Common::System::FormatException(QStringLiteral("The reply is no page object."));
-            Common::Serializing::Json::JsonConverter::FromJson(json.toObject(), *page);
-        });
+        QCoro::Task<void> decoded = Common::Util::detail::RunInBackground([body, page] { DecodePage(body, *page); });
         co_await std::move(decoded);
         co_return page;
+    }
+
+    //! Reads a reply's body into the page. A body that is no JSON object, or a member of the
+    //! wrong form, fails with FormatException.
+    static void DecodePage(const QByteArray& body, Page& page)
+    {
+        const QJsonValue json = Common::Serializing::Json::JsonConverter::Parse(body);
+        if (!json.isObject())
+            throw Common::System::FormatException(QStringLiteral("The reply is no page object."));
+        Common::Serializing::Json::JsonConverter::FromJson(json.toObject(), page);
     }
 
     //! The page's "max_version"; a page with rows must carry one (InvalidOperationException).
@@ -113,6 +117,13 @@ public:
             throw Common::System::InvalidOperationException(
                 QStringLiteral("Nullable object must have a value: the page carries rows but no \"max_version\"."));
         return *page.MaxVersion;
+    }
+
+    //! A page must carry a "data" list (FormatException).
+    static void RequireData(const Page& page)
+    {
+        if (!page.Data)
+            throw Common::System::FormatException(QStringLiteral("The page has no \"data\" list."));
     }
 
 private:
@@ -134,12 +145,6 @@ private:
     [[nodiscard]] QString PathWthId(const QUuid& identity) const
     {
         return Common::Util::UrlPath::Combine(_entityUri, identity.toString(QUuid::WithoutBraces));
-    }
-
-    static void RequireData(const Page& page)
-    {
-        if (!page.Data)
-            throw Common::System::FormatException(QStringLiteral("The page has no \"data\" list."));
     }
 
     //! A row of a reply; null for an empty body or JSON null.

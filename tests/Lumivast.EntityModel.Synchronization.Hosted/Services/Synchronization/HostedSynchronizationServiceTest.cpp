@@ -58,7 +58,12 @@ protected:
         inputs.TokenProtection = Protection;
         Engine = std::make_unique<EngineServices>(std::move(inputs), Overrides());
         Started = Aggregator->Subscribe<SynchronizationStartedEvent>([this](const SynchronizationInfoPtr&) { ++StartedCount; });
-        Finished = Aggregator->Subscribe<SynchronizationFinishedEvent>([this](const SynchronizationInfoPtr&) { ++FinishedCount; });
+        Finished = Aggregator->Subscribe<SynchronizationFinishedEvent>([this](const SynchronizationInfoPtr& info) {
+            ++FinishedCount;
+            // The end is announced once the run has marked itself ended and left the service.
+            EXPECT_TRUE(info->Finished());
+            EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), nullptr);
+        });
 
         SignedIn = WaitFor(Engine->LoginService()->Login(Email, Password));
         UserId = SignedIn->SpecificUser->Id;

@@ -4,6 +4,8 @@
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,8 +62,22 @@ TEST_F(SynchronizationInfoTest, OutcomeFollowsTheRunsExceptionsAndItsOwnCancella
     EXPECT_TRUE(token.stop_requested());
     EXPECT_FALSE(Info.Finished());
 
+    // The run marks its end before it announces it; its task completes only after that.
+    bool ended = false;
+    auto awaitEnd = [](const SynchronizationInfo& info, bool& flag) -> QCoro::Task<> {
+        QCoro::Task<> end = info.SynchronizationTask();
+        co_await std::move(end);
+        flag = true;
+    };
+    QCoro::Task<> waiting = awaitEnd(Info, ended);
     Info.SetFinished();
     EXPECT_TRUE(Info.Finished());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ended);
+    Info.CompleteSynchronizationTask();
+    Testing::WaitFor(std::move(waiting));
+    EXPECT_TRUE(ended);
+    Info.CompleteSynchronizationTask();
     // The end is awaitable also after it happened.
     Testing::WaitFor(Info.SynchronizationTask());
 }

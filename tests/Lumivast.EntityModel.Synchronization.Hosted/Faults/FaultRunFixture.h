@@ -1,0 +1,321 @@
+#pragma once
+
+// Whole runs of the engine against the reference server with the technician's local changes in
+// place: a signed-in engine over real database files, a converged first run, then local edits
+// and server changes, so that a faulted run has rows to upload and pages to download. The checks
+// say what every run under a fault must keep: nothing local is lost or marked "ok" without having
+// reached the server, and the next run without faults converges.
+
+#include "Lumivast.EntityModel.Synchronization.Hosted/EngineServices.h"
+#include "Lumivast.EntityModel.Synchronization.Hosted/Services/Synchronization/HostedSynchronizationService.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/User/ActiveUserData.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Database/DbConnection.h"
+#include "Lumivast.EntityModel.Synchronization/Services/User/ActiveUserTokenProtection.h"
+#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
+#include "Lumivast.Common/System/Exception.h"
+#include "tests/Lumivast.EntityModel.Synchronization.Hosted/EngineTestInputs.h"
+#include "tests/support/AsyncTest.h"
+#include "tools/ReferenceServer/Server.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <vector>
+
+namespace Lumivast::EntityModel::Synchronization::Hosted::Testing {
+
+using namespace std::chrono_literals;
+using Services::Synchronization::SynchronizationInfoPtr;
+using Synchronization::Testing::EngineTestDefinitions;
+
+//! A mould as the comparisons see it.
+struct MouldState
+{
+    QString Name;
+    qint64 Version = 0;
+    friend bool operator==(const MouldState&, const MouldState&) = default;
+};
+using MouldStates = std::map<QUuid, MouldState>;
+
+inline void PrintTo(const MouldState& state, std::ostream* out)
+{
+    *out << state.Name.toStdString() << "@" << state.Version;
+}
+
+class FaultRunFixture : public ::testing::Test
+{
+protected:
+    static inline const QString Email = QStringLiteral("technician@example.com");
+    static inline const QString Password = QStringLiteral("s3cret");
+    static constexpr int PageSize = 4;
+    static constexpr int ServerRows = 12;
+
+    //! The server with its rows, a signed-in engine and one converged run; then the local edits.
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            GTEST_SKIP() << "No session bus: run the tests through scripts/test.sh, which starts the Secret Service";
+        ASSERT_TRUE(Root.isValid());
+        Server.AddUser(ReferenceServer::UserAccount{Email, Password, QJsonObject{{"name", "Tess"}}});
+        Server.AddPath(EngineTestDefinitions::MouldPath);
+        Server.AddPath(EngineTestDefinitions::BlobPath);
+        for (int n = 1; n <= ServerRows; ++n)
+            ServerIds.push_back(PutServerMould(QUuid::createUuid(), QStringLiteral("S-%1").arg(n)));
+        Server.Start();
+        StartEngine();
+        BeforeSignIn();
+        const auto auth = Lumivast::Testing::WaitFor(Engine->LoginService()->Login(Email, Password));
+        UserId = auth->SpecificUser->Id;
+        Lumivast::Testing::WaitFor(Engine->UserService()->SetCurrentUser(auth));
+        OpenGate();
+        const auto first = RunToEnd();
+        ASSERT_TRUE(first->Success()) << Failures(first);
+        ASSERT_EQ(LocalMoulds().size(), std::size_t(ServerRows));
+    }
+
+    void TearDown() override
+    {
+        Engine.reset();
+        if (!UserId.isNull())
+            Lumivast::Testing::WaitFor(Protection->ForgetAsync(UserId));
+    }
+
+    //! Runs once the engine exists, before its first request (client settings go here).
+    virtual void BeforeSignIn() {}
+
+    //! A new engine over the same folders and credential store, as a new start of the application.
+    void StartEngine()
+    {
+        Engine.reset();
+        auto inputs = Synchronization::Testing::MakeEngineInputs(Root, Server.BaseUrl(), Aggregator);
+        inputs.TokenProtection = Protection;
+        Engine = std::make_unique<EngineServices>(std::move(inputs));
+    }
+
+    void OpenGate()
+    {
+        Engine->SynchronizationLock()->SetInternetAvailable(true);
+        Engine->SynchronizationLock()->SetViewAllowsSync(true);
+    }
+
+    //! Requests a run and waits for its end; a run that does not end within the limit aborts the
+    //! test executable (a hang is a failure of its own).
+    SynchronizationInfoPtr RunToEnd(std::chrono::milliseconds limit = 60s)
+    {
+        const auto info = Lumivast::Testing::WaitFor(Engine->SynchronizationService()->RequestSync(nullptr));
+        EXPECT_NE(info, nullptr) << "the gate refused the run";
+        if (!info)
+            return info;
+        Lumivast::Testing::WaitFor(info->SynchronizationTask(), limit);
+        EXPECT_TRUE(info->Finished());
+        EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), nullptr);
+        return info;
+    }
+
+    QUuid PutServerMould(const QUuid& id, const QString& name)
+    {
+        Server.PutRow(EngineTestDefinitions::MouldPath,
+                      QJsonObject{{"Id", id.toString(QUuid::WithoutBraces)}, {"name", name}, {"level", 1}});
+        return id;
+    }
+
+    [[nodiscard]] std::shared_ptr<Services::Database::DbConnection> UserConnection()
+    {
+        return Lumivast::Testing::WaitFor(Engine->UserService()->GetCurrentActiveUser())->UserConnection;
+    }
+
+    //! The application's way of writing moulds: through the sync-state repository.
+    [[nodiscard]] auto Moulds() { return UserConnection()->SyncStateEntityManager()->RepositoryFor<Synchronization::Tests::Mould>(); }
+
+    //! Every local row of the mould table, whatever its state.
+    [[nodiscard]] std::vector<std::shared_ptr<Synchronization::Tests::Mould>> LocalMoulds()
+    {
+        return Lumivast::Testing::WaitFor(UserConnection()->Connection()->QueryAsync<Synchronization::Tests::Mould>(
+            QStringLiteral("select * from \"Mould\"")));
+    }
+
+    [[nodiscard]] std::shared_ptr<Synchronization::Tests::Mould> LocalMould(const QUuid& id)
+    {
+        for (auto& row : LocalMoulds())
+            if (row->Id == id)
+                return row;
+        return nullptr;
+    }
+
+    //! The server's live moulds.
+    [[nodiscard]] MouldStates ServerMoulds() const
+    {
+        MouldStates states;
+        for (const QJsonObject& row : Server.Rows(EngineTestDefinitions::MouldPath))
+            if (row.value(QStringLiteral("deleted_at")).isNull())
+                states[QUuid(row.value(QStringLiteral("Id")).toString())] =
+                    MouldState{row.value(QStringLiteral("name")).toString(),
+                               qint64(row.value(QStringLiteral("version")).toDouble())};
+        return states;
+    }
+
+    [[nodiscard]] std::optional<QJsonObject> ServerMould(const QUuid& id) const
+    {
+        return Server.Row(EngineTestDefinitions::MouldPath, id.toString(QUuid::WithoutBraces));
+    }
+
+    //! The technician's edits: three new moulds, two renamed ones and one deleted one.
+    void MakeLocalChanges()
+    {
+        const auto repository = Moulds();
+        for (int n = 1; n <= 3; ++n) {
+            auto mould = Synchronization::Tests::MakeMould(QStringLiteral("L-new-%1").arg(n));
+            ASSERT_TRUE(Lumivast::Testing::WaitFor(repository->Insert(mould)));
+            Inserted[mould->Id] = mould->Name;
+        }
+        for (int n = 0; n < 2; ++n) {
+            auto mould = LocalMould(ServerIds[std::size_t(n)]);
+            ASSERT_NE(mould, nullptr);
+            mould->Name = QStringLiteral("L-upd-%1").arg(n + 1);
+            ASSERT_TRUE(Lumivast::Testing::WaitFor(repository->Update(mould)));
+            Updated[mould->Id] = mould->Name;
+        }
+        auto gone = LocalMould(ServerIds[2]);
+        ASSERT_NE(gone, nullptr);
+        ASSERT_TRUE(Lumivast::Testing::WaitFor(repository->Delete(gone)));
+        Deleted.push_back(gone->Id);
+    }
+
+    //! Changes made on the server meanwhile: six new moulds and one renamed, two pages of download.
+    void ChangeServer()
+    {
+        for (int n = 1; n <= 6; ++n)
+            PutServerMould(QUuid::createUuid(), QStringLiteral("N-%1").arg(n));
+        PutServerMould(ServerIds[5], QStringLiteral("S-6-changed"));
+    }
+
+    //! What every run must keep, faulted or not: each local edit is still there locally (pending)
+    //! or has reached the server, and a local row marked "ok" matches the server's row.
+    void ExpectNoLocalChangeLost()
+    {
+        for (const auto& [id, name] : EditedNames()) {
+            const auto local = LocalMould(id);
+            ASSERT_NE(local, nullptr) << "local edit lost: " << name.toStdString();
+            EXPECT_EQ(local->Name, name) << "local edit overwritten";
+            if (local->SyncStatus == u"ok") {
+                const auto remote = ServerMould(id);
+                ASSERT_TRUE(remote.has_value()) << "marked ok but not on the server: " << name.toStdString();
+                EXPECT_EQ(remote->value(QStringLiteral("name")).toString(), name) << "marked ok but not on the server";
+            }
+        }
+        for (const QUuid& id : Deleted) {
+            const auto local = LocalMould(id);
+            if (local) {
+                EXPECT_EQ(local->SyncStatus, QStringLiteral("delete")) << "local deletion lost";
+            } else {
+                const auto remote = ServerMould(id);
+                ASSERT_TRUE(remote.has_value());
+                EXPECT_FALSE(remote->value(QStringLiteral("deleted_at")).isNull()) << "deleted locally, not on the server";
+            }
+        }
+        const MouldStates server = ServerMoulds();
+        for (const auto& local : LocalMoulds()) {
+            if (local->SyncStatus != u"ok")
+                continue;
+            const auto found = server.find(local->Id);
+            ASSERT_NE(found, server.end()) << "an ok row the server does not have: " << local->Name.toStdString();
+            // A row the faulted download did not bring yet is older; one that differs at the
+            // server's version was marked "ok" without its change reaching the server.
+            if (found->second.Name != local->Name) {
+                EXPECT_LT(local->Version, found->second.Version) << "an ok row that differs from the server's";
+            }
+        }
+    }
+
+    //! After a run without faults: every local row is "ok" and equals the server's row, and every
+    //! local edit is on the server.
+    void ExpectConverged()
+    {
+        MouldStates local;
+        for (const auto& row : LocalMoulds()) {
+            EXPECT_EQ(row->SyncStatus, QStringLiteral("ok")) << row->Name.toStdString() << " " << row->SyncError.toStdString();
+            local[row->Id] = MouldState{row->Name, row->Version};
+        }
+        const MouldStates server = ServerMoulds();
+        EXPECT_EQ(local, server);
+        for (const auto& [id, name] : EditedNames()) {
+            const auto found = server.find(id);
+            ASSERT_NE(found, server.end()) << name.toStdString() << " is not on the server";
+            EXPECT_EQ(found->second.Name, name);
+        }
+        for (const QUuid& id : Deleted)
+            EXPECT_EQ(server.count(id), 0U) << "a local deletion did not reach the server";
+    }
+
+    //! The next run, without faults: it succeeds and converges.
+    void ExpectNextRunConverges()
+    {
+        const auto next = RunToEnd();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->Success()) << Failures(next);
+        ExpectConverged();
+    }
+
+    //! Each collected failure has a readable text.
+    static void ExpectReadableFailures(const SynchronizationInfoPtr& info)
+    {
+        for (const auto& failure : info->Parameter()->Exceptions())
+            EXPECT_FALSE(Common::System::ExceptionFullText(failure).trimmed().isEmpty());
+    }
+
+    //! The failures of a run as text, for messages of failed expectations.
+    static std::string Failures(const SynchronizationInfoPtr& info)
+    {
+        std::string text;
+        for (const auto& failure : info->Parameter()->Exceptions())
+            text += Common::System::ExceptionFullText(failure).toStdString() + "\n";
+        return text;
+    }
+
+    [[nodiscard]] std::map<QUuid, QString> EditedNames() const
+    {
+        auto names = Inserted;
+        names.insert(Updated.begin(), Updated.end());
+        return names;
+    }
+
+    //! Called on a serving thread with each request whose reply is ready, just before it is sent.
+    void SetOnReply(std::function<void(const ReferenceServer::RequestRecord&)> onReply)
+    {
+        std::lock_guard lock(_onReplyMutex);
+        _onReply = std::move(onReply);
+    }
+
+private:
+    std::mutex _onReplyMutex;
+    std::function<void(const ReferenceServer::RequestRecord&)> _onReply;
+
+protected:
+    ReferenceServer::Server Server{ReferenceServer::ServerOptions{
+        .PageSize = PageSize, .OnRequest = [this](const ReferenceServer::RequestRecord& record) {
+            std::lock_guard lock(_onReplyMutex);
+            if (_onReply)
+                _onReply(record);
+        }}};
+    QTemporaryDir Root;
+    std::shared_ptr<Framework::Events::EventAggregator> Aggregator = std::make_shared<Framework::Events::EventAggregator>();
+    // A credential-store service of its own, so no entry of a real installation is touched.
+    const QString CredentialService = QStringLiteral("Lumivast.Tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::shared_ptr<const Services::User::ActiveUserTokenProtection> Protection =
+        std::make_shared<const Services::User::ActiveUserTokenProtection>(CredentialService);
+    std::unique_ptr<EngineServices> Engine;
+    QUuid UserId;
+    std::vector<QUuid> ServerIds;
+    std::map<QUuid, QString> Inserted;
+    std::map<QUuid, QString> Updated;
+    std::vector<QUuid> Deleted;
+};
+
+} // namespace Lumivast::EntityModel::Synchronization::Hosted::Testing
