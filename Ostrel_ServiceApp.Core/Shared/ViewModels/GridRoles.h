@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <Qt>
 
 namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
@@ -16,5 +18,13 @@ enum GridRoles
     //! bool (header data): the column's header is bold.
     HeaderBoldRole,
 };
+
+//! `names` with the names the grid's delegates read the editable flag and cell colour by.
+inline QHash<int, QByteArray> WithGridRoleNames(QHash<int, QByteArray> names)
+{
+    names.insert(EditableRole, "editable");
+    names.insert(CellColorRole, "cellColor");
+    return names;
+}
 
 } // namespace Ostrel_ServiceApp::Core::Shared::ViewModels

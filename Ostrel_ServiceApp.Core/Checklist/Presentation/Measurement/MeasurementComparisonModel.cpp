@@ -176,10 +176,7 @@ bool MeasurementComparisonModel::setData(const QModelIndex& index, const QVarian
 
 QHash<int, QByteArray> MeasurementComparisonModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
-    names.insert(EditableRole, "editable");
-    names.insert(CellColorRole, "cellColor");
-    return names;
+    return WithGridRoleNames(QAbstractTableModel::roleNames());
 }
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement

@@ -9,11 +9,10 @@ QCoro::Task<> MeasurementValueViewModel::CreateMeasurement()
     const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _checklistProvider.lock();
     if (!provider)
         co_return;
-    QCoro::Task<Lumivast::Common::Threading::AsyncLock::Releaser> locking = _saving.LockAsync();
-    const Lumivast::Common::Threading::AsyncLock::Releaser held = co_await std::move(locking);
-    QCoro::Task<QUuid> saving = provider->CreateOrUpdateMeasurement(*this);
-    const QUuid id = co_await std::move(saving);
-    _id = id;
+    std::function<QCoro::Task<QUuid>()> save = [this, provider] { return provider->CreateOrUpdateMeasurement(*this); };
+    std::function<void(const QUuid&)> saved = [this](const QUuid& id) { _id = id; };
+    QCoro::Task<> saving = _saving.Save(std::move(save), std::move(saved));
+    co_await std::move(saving);
 }
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement

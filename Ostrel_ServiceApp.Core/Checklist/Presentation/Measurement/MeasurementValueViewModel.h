@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Lumivast.Common/Threading/AsyncLock.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/OptionalVariant.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include <QObject>
@@ -68,7 +68,7 @@ private:
     std::optional<std::int32_t> _index;
     QString _value;
     std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
-    Lumivast::Common::Threading::AsyncLock _saving;
+    Shared::ViewModels::SerialSaver _saving;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement

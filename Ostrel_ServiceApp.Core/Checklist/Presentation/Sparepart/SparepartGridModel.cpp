@@ -145,10 +145,7 @@ bool SparepartGridModel::setData(const QModelIndex& index, const QVariant& value
 
 QHash<int, QByteArray> SparepartGridModel::roleNames() const
 {
-    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
-    names.insert(EditableRole, "editable");
-    names.insert(CellColorRole, "cellColor");
-    return names;
+    return WithGridRoleNames(QAbstractTableModel::roleNames());
 }
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart

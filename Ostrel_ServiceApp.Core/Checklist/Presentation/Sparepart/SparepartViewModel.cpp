@@ -9,11 +9,10 @@ QCoro::Task<> SparepartViewModel::CreateSparepartResult()
     const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _checklistProvider.lock();
     if (!provider)
         co_return;
-    QCoro::Task<Lumivast::Common::Threading::AsyncLock::Releaser> locking = _saving.LockAsync();
-    const Lumivast::Common::Threading::AsyncLock::Releaser held = co_await std::move(locking);
-    QCoro::Task<QUuid> saving = provider->CreateOrUpdateSparepartResult(*this);
-    const QUuid id = co_await std::move(saving);
-    _sparepartResultId = id;
+    std::function<QCoro::Task<QUuid>()> save = [this, provider] { return provider->CreateOrUpdateSparepartResult(*this); };
+    std::function<void(const QUuid&)> saved = [this](const QUuid& id) { _sparepartResultId = id; };
+    QCoro::Task<> saving = _saving.Save(std::move(save), std::move(saved));
+    co_await std::move(saving);
 }
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart
