@@ -170,3 +170,27 @@ TEST_F(ChecklistProgressViewTest, TheSwitchSavesOnATapButNotWhenAnotherEntryIsSh
     EXPECT_FALSE(Find("resultSwitch")->property("checked").toBool());
     EXPECT_EQ(provider->saves.size(), 1);
 }
+
+TEST_F(ChecklistProgressViewTest, EveryEntryTypeShowsExactlyItsOwnPane)
+{
+    const auto all = FakeChecklistProvider::MakeChecklist(
+        QStringLiteral("Alle"), {ChecklistType::Normal, ChecklistType::Erosion, ChecklistType::Spareparts, ChecklistType::Hardness,
+                                 ChecklistType::Layer, ChecklistType::BoardThickness, ChecklistType::Pressure, ChecklistType::PDF});
+    Open({all});
+    const char* const panes[] = {"normalPane", "erosionChecklistView", "sparepartsChecklistView", "measurementChecklistView",
+                                 "layerChecklistView", "pressureChecklistView"};
+    const std::pair<int, const char*> cases[] = {
+        {0, "normalPane"},          {1, "erosionChecklistView"},     {2, "sparepartsChecklistView"}, {3, "measurementChecklistView"},
+        {4, "layerChecklistView"},  {5, "measurementChecklistView"}, {6, "pressureChecklistView"},   {7, nullptr},
+    };
+    for (const auto& [index, shown] : cases) {
+        vm->SelectChecklistEntryCommand((*all->Entries())[index].get());
+        Settle();
+        for (const char* pane : panes) {
+            const QList<QQuickItem*> found = All(pane);
+            ASSERT_EQ(found.size(), 1) << pane;
+            QQuickItem* item = found[0];
+            EXPECT_EQ(item->isVisible(), shown != nullptr && qstrcmp(pane, shown) == 0) << "entry " << index << ", " << pane;
+        }
+    }
+}
