@@ -14,8 +14,12 @@ Item {
     readonly property var result: entry ? entry.Result : null
     // Entry type 1 is an erosion entry.
     readonly property int erosionType: 1
-    //! The photo strip of the selected entry, set by the host.
-    property alias photoStrip: photoSlot.data
+    //! The photo view model for the strip (the one the normal pane shows too).
+    property var imageViewModel: null
+    //! Where the photo strip is loaded from (the frame passes it; empty: no strip).
+    property url photoStripUrl
+
+    signal remarkDone()
 
     onEntryChanged: if (entry) visible = entry.Type === erosionType
 
@@ -83,12 +87,16 @@ Item {
                 wrapMode: TextEdit.Wrap
                 placeholderText: pane.entry ? pane.entry.Annotation : ""
                 text: pane.result ? pane.result.Text : ""
-                onTextChanged: if (pane.result && pane.result.Text !== text) pane.result.Text = text
+                // Only the technician's typing goes to the result: a rebind to another entry must
+                // never write the old text into the new result.
+                onTextChanged: if (activeFocus && pane.result) pane.result.Text = text
+                onActiveFocusChanged: if (!activeFocus) pane.remarkDone()
             }
-            Item {
-                id: photoSlot
+            Loader {
+                objectName: "photoStrip"
                 Layout.fillWidth: true
-                implicitHeight: childrenRect.height
+                source: pane.photoStripUrl
+                onLoaded: if (item.hasOwnProperty("vm")) item.vm = Qt.binding(() => pane.imageViewModel)
             }
         }
     }

@@ -78,11 +78,15 @@ Item {
         columnSpacing: 0
 
         // The entry's reference picture, fitted and start-aligned.
-        Item {
+        Image {
             objectName: "entryPicture"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredWidth: 1
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            verticalAlignment: Image.AlignTop
+            source: pane.entry && pane.entry.Image ? pane.entry.Image.ImageUrl : ""
         }
 
         GridLayout {

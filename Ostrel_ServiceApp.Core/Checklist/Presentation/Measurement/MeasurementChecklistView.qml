@@ -33,45 +33,48 @@ Item {
 
     RowLayout {
         anchors.fill: parent
+        anchors.bottomMargin: 10
         spacing: 10
 
         ColumnLayout {
             Layout.preferredWidth: (pane.width - 10) / 2
             Layout.maximumWidth: (pane.width - 10) / 2
             Layout.fillHeight: true
-            spacing: 8
+            spacing: 0
 
             ColumnLayout {
                 objectName: "dropDownStack"
                 visible: pane.isHardness
                 Layout.alignment: Qt.AlignLeft
-                spacing: 4
+                Layout.bottomMargin: 10
+                spacing: 0
                 Label {
                     objectName: "hardnessCaption"
                     text: pane.measurement ? pane.measurement.LabelDropdown : ""
                     font.pixelSize: 16
                 }
-                ComboBox {
+                SuggestComboBox {
                     objectName: "hardnessChoice"
                     Layout.preferredWidth: 400
+                    Layout.minimumWidth: 400
                     Layout.preferredHeight: 38
+                    Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                     model: pane.measurement ? pane.measurement.Dropdown : null
-                    currentIndex: pane.measurement && pane.measurement.SelectedDropdown
-                                  ? pane.measurement.Dropdown.indexOf(pane.measurement.SelectedDropdown) : -1
-                    displayText: pane.measurement && pane.measurement.SelectedDropdown ? pane.measurement.SelectedDropdown.Label : ""
-                    delegate: ItemDelegate {
-                        required property var modelData
-                        width: 400
-                        text: modelData ? modelData.Label : ""
-                    }
-                    onActivated: index => {
-                        if (pane.measurement)
-                            pane.measurement.SelectedDropdown = pane.measurement.Dropdown.at(index)
-                    }
+                    selected: pane.measurement ? pane.measurement.SelectedDropdown : null
+                    onChosen: option => { if (pane.measurement) pane.measurement.SelectedDropdown = option; }
                 }
             }
 
-            Item { Layout.fillHeight: true }
+            // The entry's reference picture, fitted and start-aligned.
+            Image {
+                objectName: "entryPicture"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                fillMode: Image.PreserveAspectFit
+                horizontalAlignment: Image.AlignLeft
+                verticalAlignment: Image.AlignTop
+                source: pane.entry && pane.entry.Image ? pane.entry.Image.ImageUrl : ""
+            }
         }
 
         DataGrid {

@@ -193,4 +193,23 @@ TEST_F(ChecklistProgressViewTest, EveryEntryTypeShowsExactlyItsOwnPane)
             EXPECT_EQ(item->isVisible(), shown != nullptr && qstrcmp(pane, shown) == 0) << "entry " << index << ", " << pane;
         }
     }
+    // The normal and the erosion pane each hold the one photo strip view.
+    EXPECT_EQ(All("checklistImageView").size(), 2);
+
+    // The erosion remark goes into the result as typed and is stored when the editor lets go.
+    vm->SelectChecklistEntryCommand((*all->Entries())[1].get());
+    Settle();
+    const QList<QQuickItem*> remarks = All("remark");
+    ASSERT_EQ(remarks.size(), 1);
+    remarks[0]->forceActiveFocus();
+    for (const char key : {'K', 'a', 'n', 't', 'e'})
+        QTest::keyClick(window.get(), key);
+    Settle();
+    EXPECT_EQ((*all->Entries())[1]->Result()->Text(), QStringLiteral("Kante"));
+    EXPECT_TRUE(provider->saves.isEmpty());
+    Find("entryText")->forceActiveFocus();
+    Settle();
+    ASSERT_EQ(provider->saves.size(), 1);
+    EXPECT_EQ(provider->saves[0].text, QStringLiteral("Kante"));
+    Shot(QStringLiteral("checklist-frame-erosion"));
 }

@@ -7,6 +7,7 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Sparepart/SparepartViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
+#include "tests/Ostrel_ServiceApp.Core.Qml/TestPictures.h"
 
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using namespace Ostrel_ServiceApp::Testing;
@@ -120,6 +121,7 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     ChecklistEntryViewModel entry;
     entry.SetType(ChecklistType::Hardness);
     entry.SetResult(result);
+    entry.SetImage(Picture(QSize(480, 640), Qt::darkYellow));
 
     QQuickItem* pane = LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry);
     ASSERT_NE(pane, nullptr);
@@ -128,6 +130,7 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     EXPECT_EQ(measurement->ComparisonGridModel().columnCount(), 4);
     EXPECT_EQ(measurement->ComparisonGridModel().rowCount(), 5);
     EXPECT_EQ(Item(u"hardnessChoice"_s)->width(), 400);
+    EXPECT_EQ(Item(u"entryPicture"_s)->property("status").toInt(), 1); // Image.Ready
 
     // A tap on another series' cell opens no editor; the own column takes 48 at position 2.
     Tap(u"cell_1_1"_s);

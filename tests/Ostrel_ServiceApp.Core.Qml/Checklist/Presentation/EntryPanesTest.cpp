@@ -2,6 +2,7 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistResultViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
+#include "tests/Ostrel_ServiceApp.Core.Qml/TestPictures.h"
 #include "tests/Ostrel_ServiceApp.Core/support/RecordingChecklistProvider.h"
 
 #include <QCoro/QCoroTask>
@@ -201,9 +202,17 @@ TEST_F(EntryPanesTest, LayerPaneShowsTheRightColumnWithTheTopChoice)
     layer->SetValueLeft0(2.5);
     layer->EnableAutoSave(provider);
     result->SetLayer(layer);
+    entry->SetImage(Ostrel_ServiceApp::Testing::Picture(QSize(640, 480), Qt::darkCyan));
 
     QQuickItem* pane = Pane(QStringLiteral("Checklist/Presentation/Layer/LayerChecklistView.qml"), entry.get());
     ASSERT_NE(pane, nullptr);
+    Settle();
+    // The entry's picture comes through the image provider, fitted into the left half.
+    auto* picture = Find<QQuickItem>("entryPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->property("status").toInt(), 1); // Image.Ready
+    EXPECT_EQ(picture->property("sourceSize").toSize(), QSize(640, 480));
+    EXPECT_LE(picture->width(), pane->width() / 2);
     auto* right = Find<QQuickItem>("rightColumn");
     ASSERT_NE(right, nullptr);
     EXPECT_FALSE(right->isVisible());
