@@ -31,9 +31,17 @@ ComboBox {
         highlighted: box.highlightedIndex === index
     }
 
-    Component.onCompleted: editText = labelOf(selected)
-    onSelectedChanged: editText = labelOf(selected)
-    onCurrentIndexChanged: Qt.callLater(() => { if (!box.contentItem.activeFocus) box.editText = box.labelOf(box.selected); })
+    Component.onCompleted: showText(labelOf(selected))
+    onSelectedChanged: showText(labelOf(selected))
+    onCurrentIndexChanged: Qt.callLater(() => { if (!box.contentItem.activeFocus) box.showText(box.labelOf(box.selected)); })
+
+    //! Shows `text` in the box. The completion writes the editor's text itself, which ends the
+    //! editor's binding to `editText`, so both are written.
+    function showText(text) {
+        editText = text;
+        if (contentItem)
+            contentItem.text = text;
+    }
 
     function optionAt(index) { return model && index >= 0 ? model.at(index) : null; }
     function labelOf(option) { return option ? option[labelRole] : ""; }
@@ -61,7 +69,7 @@ ComboBox {
             selected = option;
             chosen(option);
         }
-        editText = labelOf(option);
+        showText(labelOf(option));
     }
 
     onActivated: index => choose(optionAt(index))
@@ -93,7 +101,7 @@ ComboBox {
                 box.contentItem.selectAll();
             } else {
                 suggestionList.close();
-                box.editText = box.labelOf(box.selected);
+                box.showText(box.labelOf(box.selected));
             }
         }
     }

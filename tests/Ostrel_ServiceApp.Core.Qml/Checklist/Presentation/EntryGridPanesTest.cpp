@@ -152,6 +152,58 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     EXPECT_FALSE(pane->isVisible());
 }
 
+// The hardness box suggests the options that start with the typed text (any case), completes
+// the text with the first one, chooses with Enter and keeps its choice on text it does not know.
+TEST_F(EntryGridPanesTest, TheHardnessBoxSuggestsCompletesAndKeepsItsChoiceOnUnknownText)
+{
+    auto measurement = std::make_shared<MeasurementViewModel>();
+    QList<std::shared_ptr<Measurement::HardnessDropdownViewModel>> options;
+    for (const char* label : {"HRC", "HB", "Shore"}) {
+        auto option = std::make_shared<Measurement::HardnessDropdownViewModel>();
+        option->SetLabel(QString::fromLatin1(label));
+        measurement->Dropdown()->Add(option);
+        options.append(option);
+    }
+    auto result = std::make_shared<ChecklistResultViewModel>();
+    result->SetMeasurement(measurement);
+    ChecklistEntryViewModel entry;
+    entry.SetType(ChecklistType::Hardness);
+    entry.SetResult(result);
+    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry), nullptr);
+
+    QQuickItem* box = Item(u"hardnessChoice"_s);
+    ASSERT_NE(box, nullptr);
+    auto* input = box->property("contentItem").value<QQuickItem*>();
+    auto* list = box->findChild<QObject*>(u"suggestionList"_s);
+    ASSERT_TRUE(input && list);
+    input->forceActiveFocus();
+    Type(u"h"_s);
+    EXPECT_EQ(input->property("text").toString(), u"hRC"_s);
+    EXPECT_EQ(input->property("selectedText").toString(), u"RC"_s);
+    EXPECT_TRUE(list->property("opened").toBool());
+    EXPECT_EQ(box->property("suggestions").toList().size(), 2);
+    QVariant marked;
+    QMetaObject::invokeMethod(box, "highlighted", Q_RETURN_ARG(QVariant, marked), Q_ARG(QVariant, u"Shore"_s), Q_ARG(QVariant, u"o"_s));
+    EXPECT_EQ(marked.toString(), u"Sh<b>o</b>re"_s);
+    Shot(u"MeasurementChecklistView-suggestions"_s);
+
+    Type(u"b"_s);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(measurement->SelectedDropdown(), options[1]);
+    EXPECT_EQ(input->property("text").toString(), u"HB"_s);
+    EXPECT_FALSE(list->property("opened").toBool());
+
+    // Text that matches no option leaves the choice as it was and shows it again on focus loss.
+    input->forceActiveFocus();
+    Type(u"x"_s);
+    EXPECT_FALSE(list->property("opened").toBool());
+    Item(u"measurementGrid"_s)->forceActiveFocus();
+    Settle();
+    EXPECT_EQ(measurement->SelectedDropdown(), options[1]);
+    EXPECT_EQ(input->property("text").toString(), u"HB"_s);
+}
+
 TEST_F(EntryGridPanesTest, TheSparepartGridStoresAnAmountWhenTheCellIsLeft)
 {
     auto result = std::make_shared<ChecklistResultViewModel>();
