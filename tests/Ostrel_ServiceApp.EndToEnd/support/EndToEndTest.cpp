@@ -13,6 +13,7 @@
 #include "tests/support/AsyncTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QSettings>
 #include <QTest>
@@ -33,6 +34,19 @@ void Collect(QQuickItem* item, const QString& objectName, std::vector<QQuickItem
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children)
         Collect(child, objectName, found);
+}
+
+// The first item below root for which the predicate holds.
+QQuickItem* FirstBelow(QQuickItem* root, const std::function<bool(QQuickItem*)>& predicate)
+{
+    if (predicate(root))
+        return root;
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = FirstBelow(child, predicate))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -105,11 +119,28 @@ QQuickItem* EndToEndTest::Find(const QString& objectName) const
 QQuickItem* EndToEndTest::WaitFor(const QString& objectName, int timeoutMs) const
 {
     QQuickItem* item = nullptr;
+    auto* stack = window->findChild<QObject*>(QStringLiteral("pageStack"));
     SpinUntil([&] {
+        // Items move while the page stack slides a page in.
+        if (stack && stack->property("busy").toBool())
+            return false;
         item = Find(objectName);
         return item && item->isVisible() && item->isEnabled() && item->width() > 0 && item->height() > 0;
     }, timeoutMs);
     return item && item->isVisible() && item->isEnabled() ? item : nullptr;
+}
+
+QQuickItem* EndToEndTest::RowOf(QQuickItem* listView, int row)
+{
+    QQuickItem* item = nullptr;
+    if (listView)
+        QMetaObject::invokeMethod(listView, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+    return item;
+}
+
+int EndToEndTest::RowCount(QQuickItem* listView)
+{
+    return listView ? listView->property("count").toInt() : -1;
 }
 
 QPoint EndToEndTest::CentreOf(const QQuickItem* item)
@@ -157,6 +188,36 @@ void EndToEndTest::Shot(const QString& name)
     const QString folder = QStringLiteral(OSTREL_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+void EndToEndTest::PickInFileDialog(const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    QQuickItem* list = WaitFor(QStringLiteral("fileDialogListView"));
+    ASSERT_NE(list, nullptr) << "the file dialog does not open";
+    QQuickItem* popupItem = list;
+    while (popupItem && !popupItem->inherits("QQuickPopupItem"))
+        popupItem = popupItem->parentItem();
+    ASSERT_NE(popupItem, nullptr);
+    QObject* dialog = popupItem->parent();
+    ASSERT_TRUE(dialog->setProperty("currentFolder", QUrl::fromLocalFile(file.absolutePath())));
+
+    QQuickItem* fileRow = nullptr;
+    ASSERT_TRUE(SpinUntil([&] {
+        fileRow = FirstBelow(list, [&](QQuickItem* item) {
+            return item->objectName().startsWith(QLatin1String("fileDialogDelegate"))
+                && item->property("fileName").toString() == file.fileName();
+        });
+        return fileRow != nullptr && fileRow->isVisible();
+    }, 10000)) << file.fileName().toStdString() << " is not listed";
+    Tap(fileRow);
+    QQuickItem* open = FirstBelow(popupItem, [](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString().remove(QLatin1Char('&'))
+                                                              == QLatin1String("Open");
+    });
+    ASSERT_NE(open, nullptr) << "the file dialog has no Open button";
+    ASSERT_TRUE(SpinUntil([&] { return open->isEnabled(); }, 5000));
+    Tap(open);
 }
 
 void EndToEndTest::StartAtSignIn()

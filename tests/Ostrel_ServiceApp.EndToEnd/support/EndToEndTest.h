@@ -41,6 +41,11 @@ protected:
     //! Waits until the item is on screen and enabled; null after the timeout.
     QQuickItem* WaitFor(const QString& objectName, int timeoutMs = 10000) const;
 
+    //! The delegate a ListView shows for this row (null when it has none).
+    [[nodiscard]] static QQuickItem* RowOf(QQuickItem* listView, int row);
+    //! How many rows a ListView shows.
+    [[nodiscard]] static int RowCount(QQuickItem* listView);
+
     //! A tap at the item's centre.
     void Tap(QQuickItem* item);
     //! Waits for the item, then taps it (a test failure when it does not appear).
@@ -51,6 +56,10 @@ protected:
     void Type(const QString& text);
     //! A picture of the window in the screenshot folder under this name.
     void Shot(const QString& name);
+
+    //! Answers the photo picker's file dialog as a user does: moves it to the file's folder (as
+    //! typing the folder into its location bar would), taps the file and then "Open".
+    void PickInFileDialog(const QString& filePath);
 
     //! Starts the application and waits for the sign-in page.
     void StartAtSignIn();
