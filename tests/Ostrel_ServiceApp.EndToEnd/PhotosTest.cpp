@@ -19,9 +19,10 @@ using PhotosTest = EndToEnd::EndToEndTest;
 
 TEST_F(PhotosTest, ThePhotoPickedForAnEntryShowsInTheStripOpensLargeAndIsDeleted)
 {
-    const QString photo = root.filePath(QStringLiteral("Kupferplatte.jpg"));
+    const QString photo = root.filePath(QStringLiteral("Bilder/Kupferplatte.jpg"));
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(QColor(200, 120, 40));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Bilder")));
     ASSERT_TRUE(picture.save(photo, "JPG"));
 
     StartAtSignIn();

@@ -162,6 +162,20 @@ void EndToEndTest::Tap(const QString& objectName)
     Tap(item);
 }
 
+void EndToEndTest::TapText(const QString& text)
+{
+    QQuickItem* button = nullptr;
+    SpinUntil([&] {
+        button = FirstBelow(window->contentItem(), [&](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->isVisible() && item->isEnabled()
+                && item->property("text").toString() == text;
+        });
+        return button != nullptr;
+    }, 10000);
+    ASSERT_NE(button, nullptr) << "no button shows " << text.toStdString();
+    Tap(button);
+}
+
 void EndToEndTest::TypeInto(const QString& objectName, const QString& text)
 {
     QQuickItem* field = WaitFor(objectName);
@@ -200,6 +214,8 @@ void EndToEndTest::PickInFileDialog(const QString& filePath)
         popupItem = popupItem->parentItem();
     ASSERT_NE(popupItem, nullptr);
     QObject* dialog = popupItem->parent();
+    // Rows move while the dialog's opening transition runs.
+    ASSERT_TRUE(SpinUntil([&] { return dialog->property("opened").toBool(); }, 5000));
     ASSERT_TRUE(dialog->setProperty("currentFolder", QUrl::fromLocalFile(file.absolutePath())));
 
     QQuickItem* fileRow = nullptr;
@@ -210,6 +226,9 @@ void EndToEndTest::PickInFileDialog(const QString& filePath)
         });
         return fileRow != nullptr && fileRow->isVisible();
     }, 10000)) << file.fileName().toStdString() << " is not listed";
+    // Scrolled into view, as a user would before tapping it.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, fileRow->property("index").toInt()), Q_ARG(int, 4));
+    QTest::qWait(50);
     Tap(fileRow);
     QQuickItem* open = FirstBelow(popupItem, [](QQuickItem* item) {
         return item->inherits("QQuickAbstractButton") && item->property("text").toString().remove(QLatin1Char('&'))

@@ -50,6 +50,8 @@ protected:
     void Tap(QQuickItem* item);
     //! Waits for the item, then taps it (a test failure when it does not appear).
     void Tap(const QString& objectName);
+    //! Taps the button (or list row, menu entry) on screen that shows this text.
+    void TapText(const QString& text);
     //! Taps the field and types the text key by key.
     void TypeInto(const QString& objectName, const QString& text);
     //! Types key by key into whatever has the focus.
