@@ -245,6 +245,9 @@ void EndToEndTest::Type(const QString& text)
 
 void EndToEndTest::Shot(const QString& name)
 {
+    // A page that slides in is pictured once it has arrived.
+    auto* stack = window->findChild<QObject*>(QStringLiteral("pageStack"));
+    SpinUntil([&] { return !stack || !stack->property("busy").toBool(); }, 5000);
     QTest::qWait(150);
     const QString folder = QStringLiteral(OSTREL_SCREENSHOT_DIR);
     QDir().mkpath(folder);
