@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 
@@ -6,7 +7,8 @@ import QtQuick.Controls
 // gives a colour), and editable cells that open a text field on a tap with all text selected.
 // The edit ends on Enter or when the field loses the focus and goes to the model's CommitEdit
 // with the cell's own row, so a sort never redirects it. Column sizes per column: "fit" (header
-// or widest cell), "header" (header only) and "star" (the stars share what is left).
+// or widest cell), "header" (header only) and "star" (the stars share what is left). The arrow keys
+// move the current cell and Enter edits it.
 Item {
     id: grid
 
@@ -16,6 +18,7 @@ Item {
     property int sortColumn: -1
     property int sortOrder: Qt.AscendingOrder
     property int currentRow: -1
+    property int currentColumn: -1
     property int rowHeight: 40
     property int headerHeight: 40
     property int revision: 0
@@ -25,6 +28,13 @@ Item {
     // Ends an open edit and stores it (before the pane is rebound or hidden).
     function commitEditor() {
         editor.commit()
+    }
+
+    // Opens the editor on the current cell when its column can be edited.
+    function editCurrent() {
+        const cell = table.itemAtCell(Qt.point(currentColumn, currentRow))
+        if (cell && cell.editable)
+            editor.open(cell)
     }
 
     function sizeOf(column) {
@@ -75,13 +85,13 @@ Item {
 
     Connections {
         target: grid.model
-        function onModelReset() { editor.close(); grid.currentRow = -1; grid.revision++ }
+        function onModelReset() { editor.close(); grid.currentRow = -1; grid.currentColumn = -1; grid.revision++ }
         function onRowsInserted() { grid.revision++ }
         function onRowsRemoved() { editor.close(); grid.revision++ }
         function onLayoutChanged() { editor.close(); grid.revision++ }
         function onDataChanged() { grid.revision++ }
     }
-    onModelChanged: { editor.close(); currentRow = -1; sortColumn = -1; revision++ }
+    onModelChanged: { editor.close(); currentRow = -1; currentColumn = -1; sortColumn = -1; revision++ }
 
     Rectangle {
         id: header
@@ -140,6 +150,10 @@ Item {
 
         Keys.onUpPressed: grid.currentRow = Math.max(0, grid.currentRow - 1)
         Keys.onDownPressed: grid.currentRow = Math.min(table.rows - 1, grid.currentRow + 1)
+        Keys.onLeftPressed: grid.currentColumn = Math.max(0, grid.currentColumn - 1)
+        Keys.onRightPressed: grid.currentColumn = Math.min(table.columns - 1, grid.currentColumn + 1)
+        Keys.onReturnPressed: grid.editCurrent()
+        Keys.onEnterPressed: grid.editCurrent()
 
         delegate: Rectangle {
             id: cell
@@ -151,7 +165,9 @@ Item {
             objectName: "cell_" + row + "_" + column
             implicitHeight: grid.rowHeight
             color: row === grid.currentRow ? "#cfe3f7" : (cellColor !== "" ? cellColor : "white")
-            border.color: "#d0d0d0"
+            readonly property bool isCurrent: row === grid.currentRow && column === grid.currentColumn
+            border.color: isCurrent ? "#445afc" : "#d0d0d0"
+            border.width: isCurrent ? 2 : 1
 
             Label {
                 anchors.fill: parent
@@ -165,6 +181,7 @@ Item {
                 onTapped: {
                     grid.commitEditor()
                     grid.currentRow = cell.row
+                    grid.currentColumn = cell.column
                     table.forceActiveFocus()
                     if (cell.editable)
                         editor.open(cell)
@@ -196,20 +213,30 @@ Item {
                 forceActiveFocus()
                 selectAll()
             }
-            // Stores what was typed into the edited cell, once.
+            // Stores what was typed into the edited cell, once. The table is a focus scope: the
+            // editor gives up its focus there, so the table itself takes the keys again.
             function commit() {
                 if (!visible)
                     return
                 visible = false
+                focus = false
                 if (grid.model && row >= 0)
                     grid.model.CommitEdit(row, column, text)
                 row = -1
             }
             function close() {
                 visible = false
+                focus = false
                 row = -1
             }
             onEditingFinished: commit()
+            // Enter stores the edit and hands the keys back to the cells.
+            Keys.onReturnPressed: finish()
+            Keys.onEnterPressed: finish()
+            function finish() {
+                commit()
+                table.forceActiveFocus()
+            }
             onActiveFocusChanged: if (!activeFocus) commit()
         }
     }

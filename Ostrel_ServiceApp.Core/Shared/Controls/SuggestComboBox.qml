@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 
@@ -33,14 +34,24 @@ ComboBox {
 
     Component.onCompleted: showText(labelOf(selected))
     onSelectedChanged: showText(labelOf(selected))
-    onCurrentIndexChanged: Qt.callLater(() => { if (!box.contentItem.activeFocus) box.showText(box.labelOf(box.selected)); })
+    // The box writes the text of its current index itself; the chosen option's text follows it.
+    onCurrentIndexChanged: restoreText.restart()
+
+    //! The box's text field.
+    readonly property TextInput input: contentItem as TextInput
+
+    Timer {
+        id: restoreText
+        interval: 0
+        onTriggered: if (box.input && !box.input.activeFocus) box.showText(box.labelOf(box.selected))
+    }
 
     //! Shows `text` in the box. The completion writes the editor's text itself, which ends the
     //! editor's binding to `editText`, so both are written.
     function showText(text) {
         editText = text;
-        if (contentItem)
-            contentItem.text = text;
+        if (input)
+            input.text = text;
     }
 
     function optionAt(index) { return model && index >= 0 ? model.at(index) : null; }
@@ -83,7 +94,7 @@ ComboBox {
         target: box.contentItem
         ignoreUnknownSignals: true
         function onTextEdited() {
-            const input = box.contentItem;
+            const input = box.input;
             const typed = input.text.slice(0, input.cursorPosition);
             box.suggestions = box.matching(typed);
             if (box.suggestions.length > 0) {
@@ -97,8 +108,8 @@ ComboBox {
             }
         }
         function onActiveFocusChanged() {
-            if (box.contentItem.activeFocus) {
-                box.contentItem.selectAll();
+            if (box.input.activeFocus) {
+                box.input.selectAll();
             } else {
                 suggestionList.close();
                 box.showText(box.labelOf(box.selected));

@@ -152,6 +152,50 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     EXPECT_FALSE(pane->isVisible());
 }
 
+// A header tap sorts; an edit then writes the position of the row that was tapped, and the keys
+// move through the cells, Enter editing only the own column.
+TEST_F(EntryGridPanesTest, AfterASortAnEditWritesTheTappedRowsPositionAndTheKeysMoveThroughTheCells)
+{
+    const auto checklist = Checklist(u"Wartung"_s);
+    const auto own = Series(checklist, 5);
+    auto measurement = std::make_shared<MeasurementViewModel>();
+    measurement->SetChecklistResultId(own->ChecklistResultId());
+    measurement->Measurements()->Add(own);
+    auto result = std::make_shared<ChecklistResultViewModel>();
+    result->SetMeasurement(measurement);
+    ChecklistEntryViewModel entry;
+    entry.SetType(ChecklistType::BoardThickness);
+    entry.SetResult(result);
+    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry), nullptr);
+    EXPECT_FALSE(Item(u"dropDownStack"_s)->isVisible());
+
+    Tap(u"gridHeaderCell0"_s);
+    Tap(u"gridHeaderCell0"_s); // descending: position 5 first
+    EXPECT_EQ(Item(u"cell_0_0"_s)->findChild<QQuickItem*>()->property("text").toString(), u"5"_s);
+    Tap(u"cell_0_1"_s);
+    ASSERT_TRUE(Item(u"gridEditor"_s)->isVisible());
+    Type(u"60"_s);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ((*own->Values())[4]->Value(), u"60"_s);
+    EXPECT_TRUE((*own->Values())[0]->Value().isNull());
+
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    ASSERT_TRUE(Item(u"gridEditor"_s)->isVisible());
+    Type(u"59"_s);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ((*own->Values())[3]->Value(), u"59"_s);
+    Shot(u"MeasurementChecklistView-sorted"_s);
+
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(Item(u"gridEditor"_s)->isVisible());
+}
+
 // The hardness box suggests the options that start with the typed text (any case), completes
 // the text with the first one, chooses with Enter and keeps its choice on text it does not know.
 TEST_F(EntryGridPanesTest, TheHardnessBoxSuggestsCompletesAndKeepsItsChoiceOnUnknownText)
