@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 using namespace Ostrel_ServiceApp;
@@ -37,32 +40,35 @@ protected:
         Shot(QStringLiteral("working-day-%1-%2").arg(++_step, 2, 10, QLatin1Char('0')).arg(QLatin1String(name)));
     }
 
-    // The only row of the path whose field has this value (a test failure otherwise).
-    QJsonObject OnlyRow(const QString& path, const QString& field, const QString& value) const
+    // The only row of the path that matches (a test failure otherwise).
+    QJsonObject OnlyRow(const QString& path, const std::function<bool(const QJsonObject&)>& matches,
+                        const std::string& what) const
     {
         QList<QJsonObject> found;
         const QList<QJsonObject> rows = server.Rows(path);
         for (const QJsonObject& row : rows) {
-            if (row.value(field).toString().compare(value, Qt::CaseInsensitive) == 0)
+            if (matches(row))
                 found.append(row);
         }
-        EXPECT_EQ(found.size(), 1) << path.toStdString() << " has " << found.size() << " rows with " << field.toStdString()
-                                   << " " << value.toStdString();
+        EXPECT_EQ(found.size(), 1) << path.toStdString() << " has " << found.size() << " rows of " << what;
         return found.isEmpty() ? QJsonObject() : found.front();
+    }
+
+    // The only row of the path whose field has this value (ids without regard to case).
+    QJsonObject OnlyRow(const QString& path, const QString& field, const QString& value) const
+    {
+        return OnlyRow(path, [&](const QJsonObject& row) {
+            return row.value(field).toString().compare(value, Qt::CaseInsensitive) == 0;
+        }, field.toStdString() + " " + value.toStdString());
     }
 
     // The mould's result of the entry on the server.
     QJsonObject Result(const QString& mouldId, const char* entryId) const
     {
-        QList<QJsonObject> found;
-        const QList<QJsonObject> rows = server.Rows(u"api/delivery-control-checklist-result"_s);
-        for (const QJsonObject& row : rows) {
-            if (row.value(u"product_id"_s).toString().compare(mouldId, Qt::CaseInsensitive) == 0
-                && row.value(u"delivery_control_check_entry_id"_s).toString() == QLatin1String(entryId))
-                found.append(row);
-        }
-        EXPECT_EQ(found.size(), 1) << "results of entry " << entryId;
-        return found.isEmpty() ? QJsonObject() : found.front();
+        return OnlyRow(u"api/delivery-control-checklist-result"_s, [&](const QJsonObject& row) {
+            return row.value(u"product_id"_s).toString().compare(mouldId, Qt::CaseInsensitive) == 0
+                && row.value(u"delivery_control_check_entry_id"_s).toString() == QLatin1String(entryId);
+        }, std::string("entry ") + entryId);
     }
 
     // "key=value" of the two fields of every row of the path that belongs to the result, sorted.
