@@ -4,8 +4,6 @@
 
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 
-#include <QImage>
-#include <QDir>
 #include <QTest>
 
 namespace {
@@ -19,11 +17,7 @@ using PhotosTest = EndToEnd::EndToEndTest;
 
 TEST_F(PhotosTest, ThePhotoPickedForAnEntryShowsInTheStripOpensLargeAndIsDeleted)
 {
-    const QString photo = root.filePath(QStringLiteral("Bilder/Kupferplatte.jpg"));
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(QColor(200, 120, 40));
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Bilder")));
-    ASSERT_TRUE(picture.save(photo, "JPG"));
+    const QString photo = WritePhoto(QStringLiteral("Kupferplatte.jpg"), QColor(200, 120, 40));
 
     StartAtSignIn();
     SignIn();

@@ -10,10 +10,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -27,35 +30,60 @@ protected:
     // One screenshot per step, numbered in the order of the day.
     void Step(const char* name)
     {
+        if (_step == 0) {
+            // The pictures of an earlier run go first, so the folder shows this day only.
+            QDir folder(QStringLiteral(OSTREL_SCREENSHOT_DIR));
+            const QStringList earlier = folder.entryList({QStringLiteral("working-day-*")}, QDir::Files);
+            for (const QString& file : earlier)
+                folder.remove(file);
+        }
         Shot(QStringLiteral("working-day-%1-%2").arg(++_step, 2, 10, QLatin1Char('0')).arg(QLatin1String(name)));
     }
 
-    // The only row of the path whose field has this value (a test failure otherwise).
-    QJsonObject OnlyRow(const QString& path, const QString& field, const QString& value) const
+    // The only row of the path that matches (a test failure otherwise).
+    QJsonObject OnlyRow(const QString& path, const std::function<bool(const QJsonObject&)>& matches,
+                        const std::string& what) const
     {
         QList<QJsonObject> found;
         const QList<QJsonObject> rows = server.Rows(path);
         for (const QJsonObject& row : rows) {
-            if (row.value(field).toString().compare(value, Qt::CaseInsensitive) == 0)
+            if (matches(row))
                 found.append(row);
         }
-        EXPECT_EQ(found.size(), 1) << path.toStdString() << " has " << found.size() << " rows with " << field.toStdString()
-                                   << " " << value.toStdString();
+        EXPECT_EQ(found.size(), 1) << path.toStdString() << " has " << found.size() << " rows of " << what;
         return found.isEmpty() ? QJsonObject() : found.front();
+    }
+
+    // The only row of the path whose field has this value (ids without regard to case).
+    QJsonObject OnlyRow(const QString& path, const QString& field, const QString& value) const
+    {
+        return OnlyRow(path, [&](const QJsonObject& row) {
+            return row.value(field).toString().compare(value, Qt::CaseInsensitive) == 0;
+        }, field.toStdString() + " " + value.toStdString());
     }
 
     // The mould's result of the entry on the server.
     QJsonObject Result(const QString& mouldId, const char* entryId) const
     {
-        QList<QJsonObject> found;
-        const QList<QJsonObject> rows = server.Rows(u"api/delivery-control-checklist-result"_s);
+        return OnlyRow(u"api/delivery-control-checklist-result"_s, [&](const QJsonObject& row) {
+            return row.value(u"product_id"_s).toString().compare(mouldId, Qt::CaseInsensitive) == 0
+                && row.value(u"delivery_control_check_entry_id"_s).toString() == QLatin1String(entryId);
+        }, std::string("entry ") + entryId);
+    }
+
+    // "key=value" of the two fields of every row of the path that belongs to the result, sorted.
+    QStringList Fields(const QString& path, const QString& resultId, const QString& key, const QString& value) const
+    {
+        QStringList found;
+        const QList<QJsonObject> rows = server.Rows(path);
         for (const QJsonObject& row : rows) {
-            if (row.value(u"product_id"_s).toString().compare(mouldId, Qt::CaseInsensitive) == 0
-                && row.value(u"delivery_control_check_entry_id"_s).toString() == QLatin1String(entryId))
-                found.append(row);
+            if (row.value(u"deliver_control_check_result_id"_s).toString().compare(resultId, Qt::CaseInsensitive) != 0
+                || !row.value(u"deleted_at"_s).isNull())
+                continue;
+            found << row.value(key).toVariant().toString() + u'=' + row.value(value).toVariant().toString();
         }
-        EXPECT_EQ(found.size(), 1) << "results of entry " << entryId;
-        return found.isEmpty() ? QJsonObject() : found.front();
+        found.sort();
+        return found;
     }
 
     // The text of a PDF file as pdftotext reads it.
@@ -80,6 +108,12 @@ protected:
     static constexpr const char* SlabMouldsGroup = "00000010-0000-4000-8000-000000000001";
     static constexpr const char* SlabMouldKit = "00000020-0000-4000-8000-000000000001";
     static constexpr const char* VisualCheckEntry = "00000041-0000-4000-8000-000000000001";
+    static constexpr const char* ErosionEntry = "00000041-0000-4000-8000-000000000002";
+    static constexpr const char* SparePartsEntry = "00000041-0000-4000-8000-000000000003";
+    static constexpr const char* HardnessEntry = "00000041-0000-4000-8000-000000000004";
+    static constexpr const char* LayerEntry = "00000041-0000-4000-8000-000000000005";
+    static constexpr const char* PressureEntry = "00000041-0000-4000-8000-000000000006";
+    static constexpr const char* PlateThicknessEntry = "00000041-0000-4000-8000-000000000007";
 
 private:
     int _step = 0;
@@ -89,11 +123,7 @@ private:
 
 TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndTheReportsHaveIt)
 {
-    const QString photo = root.filePath(QStringLiteral("Bilder/Riss-Breitseite.jpg"));
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(QColor(40, 90, 160));
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("Bilder")));
-    ASSERT_TRUE(picture.save(photo, "JPG"));
+    const QString photo = WritePhoto(QStringLiteral("Riss-Breitseite.jpg"), QColor(40, 90, 160));
 
     // Morning: sign in and fetch the master data.
     StartAtSignIn();
@@ -153,15 +183,67 @@ TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndThe
     Step("visual-check");
     Tap(QStringLiteral("finishButton"));
     QTest::qWait(500);
+
+    // Erosion: two areas done, with a note.
+    ASSERT_NE(WaitFor(QStringLiteral("erosionChecklistView")), nullptr);
+    QQuickItem* lines = Find(QStringLiteral("erosionLines"));
+    ASSERT_EQ(RowCount(lines), 4);
+    Tap(FindBelow(RowOf(lines, 0), QStringLiteral("doneSwitch")));
+    Tap(FindBelow(RowOf(lines, 2), QStringLiteral("doneSwitch")));
+    TypeInto(QStringLiteral("remark"), QStringLiteral("Meniskus leicht ausgewaschen"));
     Step("erosion");
-    for (int i = 0; i < 5; ++i) {
-        Tap(QStringLiteral("skipButton"));
-        QTest::qWait(300);
-    }
-    Step("last-entry");
+    Tap(QStringLiteral("finishButton"));
+
+    // Spare parts: two plates and eight screws.
+    ASSERT_NE(WaitFor(QStringLiteral("sparepartsChecklistView")), nullptr);
+    EnterInGrid(QStringLiteral("sparepartsGrid"), 0, 10, QStringLiteral("2"));
+    EnterInGrid(QStringLiteral("sparepartsGrid"), 3, 10, QStringLiteral("8"));
+    Step("spare-parts");
+    Tap(QStringLiteral("finishButton"));
+
+    // Hardness: measured at the top at three points.
+    ASSERT_NE(WaitFor(QStringLiteral("measurementChecklistView")), nullptr);
+    Choose(QStringLiteral("hardnessChoice"), QStringLiteral("Oben"));
+    EnterInGrid(QStringLiteral("measurementGrid"), 0, 1, QStringLiteral("92"));
+    EnterInGrid(QStringLiteral("measurementGrid"), 1, 1, QStringLiteral("94"));
+    EnterInGrid(QStringLiteral("measurementGrid"), 2, 1, QStringLiteral("91"));
+    Step("hardness");
+    Tap(QStringLiteral("finishButton"));
+
+    // Layer thickness on both sides.
+    ASSERT_NE(WaitFor(QStringLiteral("layerChecklistView")), nullptr);
+    Choose(QStringLiteral("topList"), QStringLiteral("beidseitig"));
+    Choose(QStringLiteral("leftList"), QStringLiteral("Gleichmäßig"));
+    Enter(QStringLiteral("leftValue0"), QStringLiteral("85"));
+    Enter(QStringLiteral("leftValue1"), QStringLiteral("87"));
+    Enter(QStringLiteral("leftValue2"), QStringLiteral("86"));
+    Choose(QStringLiteral("rightList"), QStringLiteral("Abgenutzt"));
+    Enter(QStringLiteral("rightValue0"), QStringLiteral("71"));
+    Enter(QStringLiteral("rightValue1"), QStringLiteral("69"));
+    Enter(QStringLiteral("rightValue2"), QStringLiteral("70"));
+    Step("layer");
+    Tap(QStringLiteral("finishButton"));
+
+    // Pressure test with water: 10 bar held for 15 minutes at 21 °C, tight.
+    ASSERT_NE(WaitFor(QStringLiteral("pressureChecklistView")), nullptr);
+    Tap(QStringLiteral("waterBox"));
+    Enter(QStringLiteral("pressureBox"), QStringLiteral("10"));
+    Enter(QStringLiteral("timeBox"), QStringLiteral("15"));
+    Enter(QStringLiteral("temperatureBox"), QStringLiteral("21"));
+    Tap(QStringLiteral("dropBox"));
+    Tap(QStringLiteral("leakBox"));
+    Step("pressure");
+    Tap(QStringLiteral("finishButton"));
+
+    // Plate thickness at five points.
+    ASSERT_TRUE(SpinUntil([&] { return FindBelow(Find(QStringLiteral("measurementGrid")), u"cell_4_1"_s) != nullptr; }, 5000));
+    const QStringList thickness = {u"44"_s, u"43"_s, u"45"_s, u"44"_s, u"42"_s};
+    for (int row = 0; row < thickness.size(); ++row)
+        EnterInGrid(QStringLiteral("measurementGrid"), row, 1, thickness[row]);
+    Step("plate-thickness");
     Tap(QStringLiteral("finishButton"));
     QTest::qWait(500);
-
+    Step("checklist-done");
     // Evening: synchronise from the dashboard's box.
     Tap(QStringLiteral("syncButton"));
     QTest::qWait(300);
@@ -196,6 +278,49 @@ TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndThe
     ASSERT_TRUE(photoFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(server.Blob(blobId), std::optional<QByteArray>(photoFile.readAll())) << "the photo's bytes did not arrive";
 
+    // Every entry of the checklist is finished, each with what was entered.
+    for (const char* entry : {VisualCheckEntry, ErosionEntry, SparePartsEntry, HardnessEntry, LayerEntry, PressureEntry,
+                              PlateThicknessEntry})
+        EXPECT_EQ(Result(mouldId, entry).value(u"status"_s).toString(), u"finished"_s) << entry;
+
+    const QString erosion = Result(mouldId, ErosionEntry).value(u"Id"_s).toString();
+    EXPECT_EQ(Result(mouldId, ErosionEntry).value(u"text"_s).toString(), u"Meniskus leicht ausgewaschen"_s);
+    EXPECT_EQ(Fields(u"api/delivery-control-checklist-result-erosion"_s, erosion, u"erosion_label_id"_s, u"done"_s),
+              (QStringList{u"00000042-0000-4000-8000-000000000001=true"_s, u"00000042-0000-4000-8000-000000000003=true"_s}));
+
+    const QString spareParts = Result(mouldId, SparePartsEntry).value(u"Id"_s).toString();
+    EXPECT_EQ(Fields(u"api/delivery-control-checklist-result-spare-part"_s, spareParts, u"spare_part_id"_s, u"amount_fs"_s),
+              (QStringList{u"00000021-0000-4000-8000-000000000001=2"_s, u"00000021-0000-4000-8000-000000000004=8"_s}));
+
+    const QJsonObject hardness = Result(mouldId, HardnessEntry);
+    EXPECT_EQ(hardness.value(u"hardness_dropdown_result_id"_s).toString(), u"00000043-0000-4000-8000-000000000001"_s);
+    EXPECT_EQ(Fields(u"api/delivery-control-checklist-result-measurement"_s, hardness.value(u"Id"_s).toString(),
+                     u"position"_s, u"value"_s),
+              (QStringList{u"1=92"_s, u"2=94"_s, u"3=91"_s}));
+    EXPECT_EQ(Fields(u"api/delivery-control-checklist-result-measurement"_s,
+                     Result(mouldId, PlateThicknessEntry).value(u"Id"_s).toString(), u"position"_s, u"value"_s),
+              (QStringList{u"1=44"_s, u"2=43"_s, u"3=45"_s, u"4=44"_s, u"5=42"_s}));
+
+    const QJsonObject layer = OnlyRow(u"api/delivery-control-checklist-result-layer"_s,
+                                      u"deliver_control_check_result_id"_s, Result(mouldId, LayerEntry).value(u"Id"_s).toString());
+    EXPECT_EQ(layer.value(u"dropdown_left_id"_s).toString(), u"00000045-0000-4000-8000-000000000001"_s);
+    EXPECT_EQ(layer.value(u"dropdown_right_id"_s).toString(), u"00000045-0000-4000-8000-000000000002"_s);
+    const std::vector<std::pair<QString, double>> layerValues = {{u"field_left_0_value"_s, 85}, {u"field_left_1_value"_s, 87},
+        {u"field_left_2_value"_s, 86}, {u"field_right_0_value"_s, 71}, {u"field_right_1_value"_s, 69},
+        {u"field_right_2_value"_s, 70}};
+    for (const auto& [field, value] : layerValues)
+        EXPECT_EQ(layer.value(field).toDouble(), value) << field.toStdString();
+
+    const QJsonObject pressure = OnlyRow(u"api/delivery-control-checklist-result-pressure"_s,
+                                         u"deliver_control_check_result_id"_s,
+                                         Result(mouldId, PressureEntry).value(u"Id"_s).toString());
+    EXPECT_EQ(pressure.value(u"type"_s).toString(), u"water"_s);
+    EXPECT_EQ(pressure.value(u"pressure"_s).toDouble(), 10);
+    EXPECT_EQ(pressure.value(u"time"_s).toDouble(), 15);
+    EXPECT_EQ(pressure.value(u"temperature"_s).toDouble(), 21);
+    EXPECT_TRUE(pressure.value(u"pressure_drop"_s).toBool());
+    EXPECT_TRUE(pressure.value(u"pressure_leak"_s).toBool());
+
     // The reports of the new mould, rendered on the device and read back as text.
     Tap(QStringLiteral("switchViewsButton"));
     Tap(QStringLiteral("pdfButton"));
@@ -210,10 +335,16 @@ TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndThe
         reports += PdfText(file->property("FullPath").toString());
     }
     SaveBeside(u"working-day-reports.txt"_s, reports.toUtf8());
-    for (const QString& expected : {u"Brammenkokille 1950"_s, u"OS-09001"_s, u"CH-9001"_s, u"Sichtprüfung"_s,
-                                    u"Haarriss an der Breitseite, 12 mm"_s})
+    // Each entry's section with what was entered (the layer's right side too).
+    for (const QString& expected : {u"Brammenkokille 1950"_s, u"OS-09001"_s, u"CH-9001"_s, u"A-2026-077"_s,
+             u"Haarriss an der Breitseite, 12 mm"_s, u"Meniskus leicht ausgewaschen"_s, u"Zylinderschraube"_s,
+             u"Gleichmäßig"_s, u"Abgenutzt"_s, u"Rechts unten"_s})
         EXPECT_TRUE(reports.contains(expected)) << expected.toStdString() << " is not in the reports:\n"
                                                 << reports.toStdString();
+    // The measured values in their rows.
+    for (const QString& pattern : {u"Prüfdruck:\\s+10\\s+bar"_s, u"Haltezeit:\\s+15\\s+min"_s, u"\\n\\s*3\\s+91\\n"_s,
+                                   u"\\n\\s*5\\s+42\\n"_s, u"Links oben\\s+Rechts oben\\s+85\\s+71"_s})
+        EXPECT_TRUE(reports.contains(QRegularExpression(pattern))) << pattern.toStdString() << " is not in the reports";
 
     // End of the day: sign out (the dashboard has no control for it; its command is what one would run).
     auto* dashboard = CurrentPage()->property("vm").value<Core::Dashboard::Presentation::DashboardViewModel*>();

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QQmlContext>
 #include <QSettings>
 #include <QTest>
@@ -116,6 +117,13 @@ QQuickItem* EndToEndTest::Find(const QString& objectName) const
     return found.empty() ? nullptr : found.front();
 }
 
+QQuickItem* EndToEndTest::FindBelow(QQuickItem* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    return FirstBelow(root, [&](QQuickItem* item) { return item->objectName() == objectName && item->isVisible(); });
+}
+
 QQuickItem* EndToEndTest::WaitFor(const QString& objectName, int timeoutMs) const
 {
     QQuickItem* item = nullptr;
@@ -184,6 +192,45 @@ void EndToEndTest::TypeInto(const QString& objectName, const QString& text)
     Type(text);
 }
 
+void EndToEndTest::Enter(const QString& objectName, const QString& text)
+{
+    TypeInto(objectName, text);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(50);
+}
+
+void EndToEndTest::EnterInGrid(const QString& gridName, int row, int column, const QString& text)
+{
+    QQuickItem* grid = WaitFor(gridName);
+    ASSERT_NE(grid, nullptr) << gridName.toStdString() << " is not on screen";
+    // The grid lays its cells out after its model arrives.
+    QQuickItem* cell = nullptr;
+    ASSERT_TRUE(SpinUntil([&] {
+        cell = FindBelow(grid, QStringLiteral("cell_%1_%2").arg(row).arg(column));
+        return cell && cell->width() > 0 && cell->height() > 0;
+    }, 5000)) << "no cell " << row << "," << column << " in " << gridName.toStdString();
+    Tap(cell);
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(SpinUntil([&] {
+        editor = FindBelow(grid, QStringLiteral("gridEditor"));
+        return editor && editor->hasActiveFocus();
+    }, 5000)) << "the cell " << row << "," << column << " opens no editor";
+    Type(text);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(50);
+}
+
+void EndToEndTest::Choose(const QString& objectName, const QString& option)
+{
+    QQuickItem* box = WaitFor(objectName);
+    ASSERT_NE(box, nullptr) << objectName.toStdString() << " is not on screen";
+    // The arrow at the right end opens the list, also of a box one can type into.
+    const QPoint arrow = box->mapToScene(QPointF(box->width() - 12, box->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, arrow);
+    QTest::qWait(100);
+    TapText(option);
+}
+
 void EndToEndTest::Type(const QString& text)
 {
     // Key by key as a keyboard sends them, umlauts and all.
@@ -198,10 +245,24 @@ void EndToEndTest::Type(const QString& text)
 
 void EndToEndTest::Shot(const QString& name)
 {
+    // A page that slides in is pictured once it has arrived.
+    auto* stack = window->findChild<QObject*>(QStringLiteral("pageStack"));
+    SpinUntil([&] { return !stack || !stack->property("busy").toBool(); }, 5000);
     QTest::qWait(150);
     const QString folder = QStringLiteral(OSTREL_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+QString EndToEndTest::WritePhoto(const QString& fileName, const QColor& colour)
+{
+    const QDir folder(root.filePath(QStringLiteral("Bilder")));
+    EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = folder.filePath(fileName);
+    EXPECT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+    return path;
 }
 
 void EndToEndTest::PickInFileDialog(const QString& filePath)

@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,17 +49,27 @@ protected:
 
     //! A tap at the item's centre.
     void Tap(QQuickItem* item);
+    //! The shown item with this objectName below root (null when there is none).
+    [[nodiscard]] static QQuickItem* FindBelow(QQuickItem* root, const QString& objectName);
     //! Waits for the item, then taps it (a test failure when it does not appear).
     void Tap(const QString& objectName);
     //! Taps the button (or list row, menu entry) on screen that shows this text.
     void TapText(const QString& text);
     //! Taps the field and types the text key by key.
     void TypeInto(const QString& objectName, const QString& text);
+    //! Types into the field and presses the return key, which hands the value over.
+    void Enter(const QString& objectName, const QString& text);
+    //! Taps the cell of the data grid, types into its editor and presses the return key.
+    void EnterInGrid(const QString& gridName, int row, int column, const QString& text);
+    //! Opens the list box with its arrow and taps the option.
+    void Choose(const QString& objectName, const QString& option);
     //! Types key by key into whatever has the focus.
     void Type(const QString& text);
     //! A picture of the window in the screenshot folder under this name.
     void Shot(const QString& name);
 
+    //! A JPEG picture of one colour in the folder "Bilder" of the temporary folder; its path.
+    QString WritePhoto(const QString& fileName, const QColor& colour);
     //! Answers the photo picker's file dialog as a user does: moves it to the file's folder (as
     //! typing the folder into its location bar would), taps the file and then "Open".
     void PickInFileDialog(const QString& filePath);
