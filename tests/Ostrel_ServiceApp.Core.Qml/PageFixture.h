@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/App.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
+#include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -18,7 +20,8 @@
 namespace Ostrel_ServiceApp::Testing {
 
 //! One page of the core's QML module in a window of the application's size on the offscreen
-//! platform, with the resources the head publishes ("AppResources", "Texts"). Every warning the
+//! platform, with the resources the head publishes ("AppResources", "Texts", the pictures'
+//! "image://checklistimages/<id>"). Every warning the
 //! QML engine reports (a binding that does not resolve, among others) fails the test, and
 //! `Shot` leaves a picture of the window in the build folder for a reviewer.
 class PageFixture : public ::testing::Test
@@ -31,6 +34,8 @@ protected:
             for (const QQmlError& error : errors)
                 warnings.append(error.toString());
         });
+        engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
+                                new Desktop::Services::ChecklistImageProvider());
         engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), Core::App::ApplicationResources());
         engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName),
                                                  &texts);

@@ -33,7 +33,11 @@ QUrl ChecklistPaneRule::PaneUrl(const QString& pane)
 {
     if (pane.isEmpty())
         return {};
-    return ExistingPage(QStringLiteral("Checklist/Presentation/%1ChecklistView.qml").arg(pane));
+    // The normal pane lies beside the frame; every other pane in the folder of its entry type.
+    if (pane == QLatin1String("Normal"))
+        return ExistingPage(QStringLiteral("Checklist/Presentation/NormalChecklistView.qml"));
+    const QString folder = pane == QLatin1String("Spareparts") ? QStringLiteral("Sparepart") : pane;
+    return ExistingPage(QStringLiteral("Checklist/Presentation/%1/%2ChecklistView.qml").arg(folder, pane));
 }
 
 QUrl ChecklistPaneRule::PhotoStripUrl()

@@ -8,7 +8,8 @@
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
 //! Which entry pane of the checklist frame serves an entry type. The frame holds one pane per
-//! name, each loaded once from "<name>ChecklistView.qml"; PDF entries have no pane (empty name).
+//! name, each loaded once from "<Folder>/<name>ChecklistView.qml" (the normal pane from beside the
+//! frame); PDF entries have no pane (empty name).
 class ChecklistPaneRule
 {
 public:

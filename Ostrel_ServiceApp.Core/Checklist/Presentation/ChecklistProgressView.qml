@@ -202,6 +202,10 @@ Item {
                             item.imageViewModel = Qt.binding(() => view.imageViewModel)
                         if (item.hasOwnProperty("frame"))
                             item.frame = Qt.binding(() => view.vm)
+                        if (item.hasOwnProperty("photoStripUrl"))
+                            item.photoStripUrl = Qt.binding(() => view.vm ? view.vm.PhotoStripUrl : "")
+                        if (item.hasOwnProperty("remarkDone"))
+                            item.remarkDone.connect(() => { if (view.vm) view.vm.SaveRemark() })
                     }
                 }
             }

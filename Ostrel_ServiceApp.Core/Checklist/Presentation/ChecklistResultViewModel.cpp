@@ -24,6 +24,8 @@ ChecklistResultViewModel::ChecklistResultViewModel(QObject* parent)
     , _erosionLabels(std::make_shared<ErosionLabelList>())
     , _sparepartFilter(CreateSearchFilter(_sparepartsSearchTerm))
     , _filteredSpareparts(std::make_unique<SparepartList>())
+    , _sparepartsTable(std::make_unique<Sparepart::SparepartGridModel>(*_filteredSpareparts))
+    , _sparepartsGrid(std::make_unique<Shared::ViewModels::GridSortModel>(_sparepartsTable.get()))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

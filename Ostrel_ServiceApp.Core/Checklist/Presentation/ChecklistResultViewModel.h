@@ -5,8 +5,10 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Layer/LayerViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Pressure/PressureViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Sparepart/SparepartGridModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Sparepart/SparepartViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Enums/ScreenEnums.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/GridSortModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
 
 #include <QList>
@@ -35,6 +37,7 @@ class ChecklistResultViewModel : public QObject
     Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::MeasurementViewModel* Measurement READ MeasurementObject NOTIFY MeasurementChanged)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase* ErosionLabels READ ErosionLabelsModel NOTIFY ErosionLabelsChanged)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase* FilteredSpareparts READ FilteredSparepartsModel CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* SparepartsGrid READ SparepartsGridObject CONSTANT)
     Q_PROPERTY(QString SparepartsSearchTerm READ SparepartsSearchTerm WRITE SetSparepartsSearchTerm NOTIFY SparepartsSearchTermChanged)
 
 public:
@@ -85,6 +88,8 @@ public:
 
     //! The spare-part rows that pass the current search, a live read-only view of the rows.
     [[nodiscard]] const SparepartList& FilteredSpareparts() const { return *_filteredSpareparts; }
+    //! The filtered rows as the spare-parts grid shows them, sortable by column.
+    [[nodiscard]] Shared::ViewModels::GridSortModel& SparepartsGrid() const { return *_sparepartsGrid; }
     [[nodiscard]] QString SparepartsSearchTerm() const { return _sparepartsSearchTerm; }
     //! A new term filters the rows anew; the same term again changes nothing.
     void SetSparepartsSearchTerm(const QString& value);
@@ -120,6 +125,7 @@ private:
     [[nodiscard]] MeasurementViewModel* MeasurementObject() const { return _measurement.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ErosionLabelsModel() const { return _erosionLabels.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilteredSparepartsModel() const { return _filteredSpareparts.get(); }
+    [[nodiscard]] QAbstractItemModel* SparepartsGridObject() const { return _sparepartsGrid.get(); }
 
     QUuid _id;
     QUuid _checklistEntryId;
@@ -137,6 +143,8 @@ private:
     QList<SparepartPtr> _spareparts;
     SparepartFilter _sparepartFilter;
     std::unique_ptr<SparepartList> _filteredSpareparts;
+    std::unique_ptr<Sparepart::SparepartGridModel> _sparepartsTable;
+    std::unique_ptr<Shared::ViewModels::GridSortModel> _sparepartsGrid;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

@@ -4,13 +4,29 @@
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
+MeasurementViewModel::MeasurementViewModel(QObject* parent)
+    : QObject(parent),
+      _comparison(std::make_unique<Measurement::MeasurementComparisonModel>()),
+      _comparisonGrid(std::make_unique<Shared::ViewModels::GridSortModel>(_comparison.get()))
+{
+    Shared::ViewModels::KeepCppOwnership(this);
+}
+
+void MeasurementViewModel::BuildComparison()
+{
+    _comparisonGrid->sort(-1);
+    _comparison->Rebuild(_measurements ? _measurements->Items() : QList<SeriesList::Item>(), _checklistResultId);
+}
+
 MeasurementViewModel::MeasurementViewModel(std::weak_ptr<Shared::Services::IChecklistProvider> checklistProvider, QObject* parent)
     : MeasurementViewModel(parent)
 {
     _checklistProvider = std::move(checklistProvider);
-    // The save reads this view model before it first waits, so it never outlives it in use.
+    // Only the technician's choices are stored: the stored choice set on loading is not written
+    // back (that would mark the result for upload on every opening). The save reads this view
+    // model before it first waits, so it never outlives it in use.
     connect(this, &MeasurementViewModel::SelectedDropdownChanged, this, [this] {
-        if (_selectedDropdown)
+        if (_selectedDropdown && !_restoring)
             Lumivast::Common::Extensions::TaskExtensions::FireAndForget(UpdateHardnessDropdownId());
     });
 }

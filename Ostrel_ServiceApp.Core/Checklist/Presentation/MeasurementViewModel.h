@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/HardnessDropdownViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/MeasurementComparisonModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementsViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/GridSortModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/ObjectListModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
@@ -26,6 +28,7 @@ class MeasurementViewModel : public QObject
                    READ SelectedDropdownObject WRITE SetSelectedDropdownObject NOTIFY SelectedDropdownChanged)
     Q_PROPERTY(QString LabelDropdown READ LabelDropdown CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase* Measurements READ MeasurementsModel NOTIFY MeasurementsChanged)
+    Q_PROPERTY(QAbstractItemModel* Comparison READ ComparisonGrid CONSTANT)
 
 public:
     using DropdownPtr = std::shared_ptr<Measurement::HardnessDropdownViewModel>;
@@ -34,7 +37,7 @@ public:
     using SeriesList = Shared::ViewModels::ObjectListModel<MeasurementsViewModel>;
     using SeriesListPtr = std::shared_ptr<SeriesList>;
 
-    explicit MeasurementViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    explicit MeasurementViewModel(QObject* parent = nullptr);
     //! Saves every choice that is not none through the provider (when it is still there).
     explicit MeasurementViewModel(std::weak_ptr<Shared::Services::IChecklistProvider> checklistProvider, QObject* parent = nullptr);
 
@@ -54,11 +57,25 @@ public:
     {
         Shared::ViewModels::SetIfChanged(this, _selectedDropdown, std::move(value), &MeasurementViewModel::SelectedDropdownChanged);
     }
+    //! Sets the choice stored on the result when the mould is loaded, without storing it again.
+    void SetStoredDropdown(DropdownPtr value)
+    {
+        _restoring = true;
+        SetSelectedDropdown(std::move(value));
+        _restoring = false;
+    }
     [[nodiscard]] const SeriesListPtr& Measurements() const { return _measurements; }
     void SetMeasurements(SeriesListPtr value)
     {
         Shared::ViewModels::SetIfChanged(this, _measurements, std::move(value), &MeasurementViewModel::MeasurementsChanged);
     }
+
+    //! Builds the comparison grid anew from the series, with this result's series as the
+    //! editable one; the pane calls it whenever it shows the entry.
+    Q_INVOKABLE void BuildComparison();
+    [[nodiscard]] Measurement::MeasurementComparisonModel& ComparisonModel() const { return *_comparison; }
+    //! The comparison as the grid shows it, sortable by column.
+    [[nodiscard]] Shared::ViewModels::GridSortModel& ComparisonGridModel() const { return *_comparisonGrid; }
 
 signals:
     void DropdownChanged();
@@ -66,6 +83,7 @@ signals:
     void MeasurementsChanged();
 
 private:
+    [[nodiscard]] QAbstractItemModel* ComparisonGrid() const { return _comparisonGrid.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* DropdownModel() const { return _dropdown.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* MeasurementsModel() const { return _measurements.get(); }
     [[nodiscard]] Measurement::HardnessDropdownViewModel* SelectedDropdownObject() const { return _selectedDropdown.get(); }
@@ -81,6 +99,9 @@ private:
     QString _labelDropdown = QStringLiteral("");
     SeriesListPtr _measurements = std::make_shared<SeriesList>();
     std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
+    bool _restoring = false;
+    std::unique_ptr<Measurement::MeasurementComparisonModel> _comparison;
+    std::unique_ptr<Shared::ViewModels::GridSortModel> _comparisonGrid;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

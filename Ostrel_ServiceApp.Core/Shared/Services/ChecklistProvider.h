@@ -143,7 +143,7 @@ public:
     //! One series per entry with a result, each handed to every entry's measurement view model.
     [[nodiscard]] QCoro::Task<> FillMeasurementsFromChecklistEntries(EntryList checklistEntries);
     //! Slots 1 to the entry's measurement amount; none without amount or for one below 1.
-    static void CreateMeasurementValues(const ChecklistProviderTypes::ChecklistEntryViewModel& measurementChecklistEntry,
+    void CreateMeasurementValues(const ChecklistProviderTypes::ChecklistEntryViewModel& measurementChecklistEntry,
                                         ChecklistProviderTypes::MeasurementsViewModel& measurementViewModel);
     //! Fills the slots from the stored measurements by position (the last of a position wins).
     [[nodiscard]] QCoro::Task<> FillMeasurementValuesFromResult(ResultPtr measurementChecklistResult, SeriesPtr measurementViewModel);

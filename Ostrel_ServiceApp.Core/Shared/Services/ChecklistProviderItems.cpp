@@ -35,6 +35,8 @@ QCoro::Task<> ChecklistProvider::InitErosionLabels(Opening& /*opening*/, EntryPt
             _erosionLabelService->GetErosionResultsForChecklistResultId(result->Id());
         const std::vector<std::shared_ptr<Sync::Models::ErosionResult>> stored = co_await std::move(fetchedResults);
         FillErosionLabelValuesFromResult(viewModels, stored, *result);
+        for (const ErosionLabelPtr& label : viewModels)
+            label->EnableAutoSave(weak_from_this());
     }
     result->ErosionLabels()->Reset(std::move(viewModels));
 }
@@ -74,6 +76,8 @@ QCoro::Task<> ChecklistProvider::InitSpareparts(Opening& opening, EntryPtr entry
         _sparepartService->GetSparepartResultEntriesForChecklistResultId(result->Id());
     const std::vector<std::shared_ptr<Sync::Models::SparepartResult>> stored = co_await std::move(fetchedResults);
     FillSparepartsValuesFromResults(viewModels, stored, *result);
+    for (const SparepartPtr& row : viewModels)
+        row->SetChecklistProvider(weak_from_this());
     result->AddSpareparts(viewModels);
 }
 

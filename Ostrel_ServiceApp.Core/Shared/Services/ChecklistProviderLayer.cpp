@@ -56,7 +56,9 @@ QCoro::Task<> ChecklistProvider::InitLayer(Opening& /*opening*/, EntryPtr entry)
     co_await std::move(dropdowns);
     QCoro::Task<> values = FillLayerValueFromResult(result, layer);
     co_await std::move(values);
-    // Set last: a failure above leaves the result without layer.
+    // Saving on change starts once the view model is filled; set last: a failure above leaves
+    // the result without layer.
+    layer->EnableAutoSave(weak_from_this());
     result->SetLayer(layer);
 }
 
@@ -158,6 +160,7 @@ QCoro::Task<> ChecklistProvider::InitPressure(Opening& /*opening*/, EntryPtr ent
         pressure = std::make_shared<PressureViewModel>();
         pressure->SetChecklistResultId(result->Id());
     }
+    pressure->EnableAutoSave(weak_from_this());
     result->SetPressure(std::move(pressure));
 }
 

@@ -70,8 +70,7 @@ QCoro::Task<> ChecklistProvider::SetSelectedHardnessDropdownFromResult(EntryPtr 
     const QUuid chosen = co_await std::move(fetched);
     const MeasurementViewModel::DropdownList& dropdown = *measurementViewModel->Dropdown();
     const auto found = std::find_if(dropdown.begin(), dropdown.end(), [&](const auto& value) { return value->Id() == chosen; });
-    // The view model saves a choice it is given, so a stored choice is written back once here.
-    measurementViewModel->SetSelectedDropdown(found != dropdown.end() ? *found : nullptr);
+    measurementViewModel->SetStoredDropdown(found != dropdown.end() ? *found : nullptr);
 }
 
 QCoro::Task<> ChecklistProvider::SetHardnessDropDownLabel(EntryPtr checkListEntryViewModel, MeasurementPtr measurementViewModel)
@@ -160,6 +159,7 @@ void ChecklistProvider::CreateMeasurementValues(const ChecklistEntryViewModel& m
         auto slot = std::make_shared<MeasurementValueViewModel>();
         slot->SetIndex(index);
         slot->SetChecklistResultId(measurementViewModel.ChecklistResultId());
+        slot->SetChecklistProvider(weak_from_this());
         valueSlots.append(std::move(slot));
     }
     measurementViewModel.Values()->AddRange(valueSlots);

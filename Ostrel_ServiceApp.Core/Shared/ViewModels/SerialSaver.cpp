@@ -1,6 +1,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 
 #include <QCoro/QCoroSignal>
+#include <QPointer>
 
 #include <exception>
 #include <stdexcept>
@@ -8,9 +9,32 @@
 
 namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
 
+namespace {
+
+QCoro::Task<> StoreRecord(QPointer<QObject> owner, std::function<QCoro::Task<QUuid>()> save,
+                          std::function<void(const QUuid&)> storeId)
+{
+    if (!owner)
+        co_return;
+    QCoro::Task<QUuid> saving = save();
+    const QUuid id = co_await saving;
+    if (owner)
+        storeId(id);
+}
+
+} // namespace
+
 SerialSaver::SerialSaver(Save save, QObject* parent)
     : QObject(parent)
     , _save(std::move(save))
+{
+}
+
+SerialSaver::SerialSaver(QObject* owner, std::function<QCoro::Task<QUuid>()> save, std::function<void(const QUuid&)> storeId)
+    : QObject(owner)
+    , _save([owner = QPointer<QObject>(owner), save = std::move(save), storeId = std::move(storeId)] {
+        return StoreRecord(owner, save, storeId);
+    })
 {
 }
 
@@ -18,6 +42,7 @@ SerialSaver::~SerialSaver() = default;
 
 QCoro::Task<> SerialSaver::Request()
 {
+    const QPointer<SerialSaver> alive(this);
     if (_saving) {
         // Folded into the running round, which saves once more with the latest values.
         _dirty = true;
@@ -34,6 +59,8 @@ QCoro::Task<> SerialSaver::Request()
             _dirty = false;
             auto task = _save();
             co_await task;
+            if (!alive)
+                co_return;
         } while (_dirty);
     } catch (const std::exception& e) {
         error = std::current_exception();
@@ -42,6 +69,8 @@ QCoro::Task<> SerialSaver::Request()
         error = std::current_exception();
         message = QStringLiteral("unknown error");
     }
+    if (!alive)
+        co_return;
     _saving = false;
     _dirty = false;
     emit idle(!error, message);

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 
@@ -12,6 +13,8 @@ namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
 //! record dirty; when the running save ends it saves once more, with the values of that moment
 //! (and the id the first save wrote back). A burst of changes therefore costs at most two writes.
 //! A failure ends the running round; it is not retried until the next request. UI thread only.
+//! A saver may be a child of the view model it saves: when it goes away while a save runs, the
+//! round ends there and nothing more is stored.
 class SerialSaver : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     using Save = std::function<QCoro::Task<>()>;
 
     explicit SerialSaver(Save save, QObject* parent = nullptr);
+    //! A saver for a record view model: `save` writes the values of `owner` and answers the stored
+    //! record's id, which `storeId` keeps in the view model. Both run only while `owner` lives.
+    SerialSaver(QObject* owner, std::function<QCoro::Task<QUuid>()> save, std::function<void(const QUuid&)> storeId);
     ~SerialSaver() override;
 
     [[nodiscard]] bool IsSaving() const noexcept { return _saving; }

@@ -1,6 +1,54 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Layer/LayerViewModel.h"
 
+#include "Lumivast.Common/Extensions/TaskExtensions.h"
+#include "Lumivast.Common/System/Exceptions.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
+
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Layer {
+
+LayerViewModel::LayerViewModel(QObject* parent)
+    : QObject(parent),
+      _saver(new Shared::ViewModels::SerialSaver(
+          this,
+          [this]() -> QCoro::Task<QUuid> {
+              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _provider.lock();
+              if (!provider)
+                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the layer result."));
+              return provider->CreateOrUpdateLayerResult(*this);
+          },
+          [this](const QUuid& id) { SetLayerResultId(id); }))
+{
+    Shared::ViewModels::KeepCppOwnership(this);
+}
+
+LayerViewModel::~LayerViewModel() = default;
+
+QCoro::Task<> LayerViewModel::CreateOrUpdateLayerResult()
+{
+    // Values typed before a left option is chosen are kept and saved with that choice.
+    if (_checklistResultId.isNull() || !_selectedDropdownLeft)
+        return []() -> QCoro::Task<> { co_return; }();
+    return _saver->Request();
+}
+
+void LayerViewModel::EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider)
+{
+    _provider = std::move(provider);
+    if (_autoSave)
+        return;
+    _autoSave = true;
+    for (auto signal : {&LayerViewModel::ValueLeft0Changed, &LayerViewModel::ValueLeft1Changed, &LayerViewModel::ValueLeft2Changed,
+                        &LayerViewModel::ValueRight0Changed, &LayerViewModel::ValueRight1Changed, &LayerViewModel::ValueRight2Changed,
+                        &LayerViewModel::DropdownTopChanged, &LayerViewModel::DropdownLeftChanged, &LayerViewModel::DropdownRightChanged,
+                        &LayerViewModel::SelectedDropdownTopChanged, &LayerViewModel::SelectedDropdownLeftChanged,
+                        &LayerViewModel::SelectedDropdownRightChanged})
+        connect(this, signal, this, &LayerViewModel::SaveOnChange);
+}
+
+QCoro::Task<> LayerViewModel::WhenSaved() { return _saver->WhenIdle(); }
+
+void LayerViewModel::SaveOnChange() { Lumivast::Common::Extensions::TaskExtensions::FireAndForget(CreateOrUpdateLayerResult()); }
 
 LayerViewModel::DropdownPtr LayerViewModel::FindOption(const LayerDropdownViewModel* option) const
 {

@@ -6,6 +6,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -14,11 +15,19 @@
 #include <memory>
 #include <optional>
 
+namespace Ostrel_ServiceApp::Core::Shared::Services {
+class IChecklistProvider;
+}
+namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
+class SerialSaver;
+}
+
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Layer {
 
 //! The result of a layer entry: a left side and an optional right side, each with a choice from
 //! its list and three values (mm); the chosen top option's `HasRightSide` tells whether the right
-//! side applies. Ids and captions are plain; values, lists and choices notify.
+//! side applies. Ids and captions are plain; values, lists and choices notify. Once the checklist
+//! provider has built it, every change saves it through the provider.
 class LayerViewModel : public QObject
 {
     Q_OBJECT
@@ -48,7 +57,18 @@ public:
     using DropdownList = Shared::ViewModels::ObjectListModel<LayerDropdownViewModel>;
     using DropdownListPtr = std::shared_ptr<DropdownList>;
 
-    explicit LayerViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    explicit LayerViewModel(QObject* parent = nullptr);
+    ~LayerViewModel() override;
+
+    //! Saves through the provider: nothing while `ChecklistResultId` is empty or no left option
+    //! is chosen; otherwise the provider creates or updates the record and its id is kept in
+    //! `LayerResultId`. Saves of this view model run one after the other.
+    [[nodiscard]] QCoro::Task<> CreateOrUpdateLayerResult();
+    //! Switches saving on every change on, through `provider`; called by the provider once it
+    //! has filled the view model, so filling it saves nothing.
+    void EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider);
+    //! Completes once no save of this view model runs.
+    [[nodiscard]] QCoro::Task<> WhenSaved();
 
     [[nodiscard]] QUuid LayerEntryId() const { return _layerEntryId; }
     void SetLayerEntryId(const QUuid& value) { _layerEntryId = value; }
@@ -139,6 +159,11 @@ private:
     [[nodiscard]] LayerDropdownViewModel* SelectedDropdownRightObject() const { return _selectedDropdownRight.get(); }
     void SetSelectedDropdownRightObject(LayerDropdownViewModel* value) { SetSelectedDropdownRight(FindOption(value)); }
 
+    void SaveOnChange();
+
+    std::weak_ptr<Shared::Services::IChecklistProvider> _provider;
+    Shared::ViewModels::SerialSaver* _saver;
+    bool _autoSave = false;
     QUuid _layerEntryId;
     QUuid _layerResultId;
     QUuid _checklistEntryId;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/OptionalVariant.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include <QObject>
@@ -10,6 +12,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement {
@@ -23,12 +26,20 @@ class MeasurementValueViewModel : public QObject
     Q_PROPERTY(QString Value READ Value WRITE SetValue NOTIFY ValueChanged)
 
 public:
-    explicit MeasurementValueViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    explicit MeasurementValueViewModel(QObject* parent = nullptr);
 
     [[nodiscard]] QUuid Id() const { return _id; }
     void SetId(const QUuid& value) { _id = value; }
     [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
     void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
+
+    //! The provider that stores the value; the provider sets itself when it builds the series.
+    void SetChecklistProvider(std::weak_ptr<Shared::Services::IChecklistProvider> value) { _checklistProvider = std::move(value); }
+
+    //! Stores the value through the provider and keeps the stored record's id. Nothing is stored
+    //! while the result is unsaved or neither position nor value is set; an empty text is stored.
+    //! Saves of one value run in turn, so a second save reuses the id the first one created.
+    [[nodiscard]] QCoro::Task<> CreateMeasurement();
 
     [[nodiscard]] std::optional<std::int32_t> Index() const { return _index; }
     void SetIndex(std::optional<std::int32_t> value)
@@ -56,6 +67,8 @@ private:
     QUuid _checklistResultId;
     std::optional<std::int32_t> _index;
     QString _value;
+    std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
+    Shared::ViewModels::SerialSaver* _saver;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement

@@ -5,17 +5,27 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QUuid>
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+namespace Ostrel_ServiceApp::Core::Shared::Services {
+class IChecklistProvider;
+}
+namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
+class SerialSaver;
+}
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Pressure {
 
 //! The result of a pressure-test entry: medium, test pressure (bar), holding time (min),
-//! temperature (°C) and the two findings, true being the good one. The ids are plain.
+//! temperature (°C) and the two findings, true being the good one. The ids are plain. Once the
+//! checklist provider has built it, every change saves it through the provider.
 class PressureViewModel : public QObject
 {
     Q_OBJECT
@@ -29,7 +39,20 @@ class PressureViewModel : public QObject
 public:
     using PressureType = Shared::Enums::PressureType;
 
-    explicit PressureViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    explicit PressureViewModel(QObject* parent = nullptr);
+    ~PressureViewModel() override;
+
+    //! Saves through the provider: nothing while `ChecklistResultId` is empty; otherwise the
+    //! provider creates or updates the record and its id is kept in `Id`. Saves of this view
+    //! model run one after the other.
+    [[nodiscard]] QCoro::Task<> CreatePressureResult();
+    //! Switches saving on every change on, through `provider`; called by the provider once it
+    //! has filled the view model, so filling it saves nothing. A second call changes the provider.
+    void EnableAutoSave(std::weak_ptr<Shared::Services::IChecklistProvider> provider);
+    //! The medium a tap on either medium box gives: `Air` becomes `Water`, anything else `Air`.
+    Q_INVOKABLE void FlipType() { SetType(_type == PressureType::Air ? PressureType::Water : PressureType::Air); }
+    //! Completes once no save of this view model runs.
+    [[nodiscard]] QCoro::Task<> WhenSaved();
 
     [[nodiscard]] QUuid Id() const { return _id; }
     void SetId(const QUuid& value) { _id = value; }
@@ -68,6 +91,11 @@ private:
     [[nodiscard]] QVariant TemperatureVariant() const { return Shared::ViewModels::ToVariant(_temperature); }
     void SetTemperatureVariant(const QVariant& value) { SetTemperature(Shared::ViewModels::FromVariant<std::int32_t>(value)); }
 
+    void SaveOnChange();
+
+    std::weak_ptr<Shared::Services::IChecklistProvider> _provider;
+    Shared::ViewModels::SerialSaver* _saver;
+    bool _autoSave = false;
     QUuid _id;
     QUuid _checklistResultId;
     PressureType _type = PressureType::Air;

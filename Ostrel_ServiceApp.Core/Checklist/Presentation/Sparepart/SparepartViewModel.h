@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/OptionalVariant.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/QmlOwnership.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SetIfChanged.h"
 
 #include <QObject>
@@ -10,6 +12,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart {
@@ -35,7 +38,15 @@ class SparepartViewModel : public QObject
 public:
     using OptionalInt = std::optional<std::int32_t>;
 
-    explicit SparepartViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+    explicit SparepartViewModel(QObject* parent = nullptr);
+
+    //! The provider that stores the amounts; the provider sets itself when it builds the rows.
+    void SetChecklistProvider(std::weak_ptr<Shared::Services::IChecklistProvider> value) { _checklistProvider = std::move(value); }
+
+    //! Stores both amounts through the provider and keeps the stored record's id. Nothing is
+    //! stored without a part, without a saved result, or while both amounts are null. Saves of one
+    //! row run in turn, so a second save reuses the id the first one created.
+    [[nodiscard]] QCoro::Task<> CreateSparepartResult();
 
     [[nodiscard]] QUuid SparepartId() const { return _sparepartId; }
     void SetSparepartId(const QUuid& value) { _sparepartId = value; }
@@ -97,6 +108,8 @@ private:
     QString _manufacturer;
     OptionalInt _amountFS;
     OptionalInt _amountLS;
+    std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
+    Shared::ViewModels::SerialSaver* _saver;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart

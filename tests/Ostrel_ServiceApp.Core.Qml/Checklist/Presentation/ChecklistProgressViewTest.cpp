@@ -170,3 +170,46 @@ TEST_F(ChecklistProgressViewTest, TheSwitchSavesOnATapButNotWhenAnotherEntryIsSh
     EXPECT_FALSE(Find("resultSwitch")->property("checked").toBool());
     EXPECT_EQ(provider->saves.size(), 1);
 }
+
+TEST_F(ChecklistProgressViewTest, EveryEntryTypeShowsExactlyItsOwnPane)
+{
+    const auto all = FakeChecklistProvider::MakeChecklist(
+        QStringLiteral("Alle"), {ChecklistType::Normal, ChecklistType::Erosion, ChecklistType::Spareparts, ChecklistType::Hardness,
+                                 ChecklistType::Layer, ChecklistType::BoardThickness, ChecklistType::Pressure, ChecklistType::PDF});
+    Open({all});
+    const char* const panes[] = {"normalPane", "erosionChecklistView", "sparepartsChecklistView", "measurementChecklistView",
+                                 "layerChecklistView", "pressureChecklistView"};
+    const std::pair<int, const char*> cases[] = {
+        {0, "normalPane"},          {1, "erosionChecklistView"},     {2, "sparepartsChecklistView"}, {3, "measurementChecklistView"},
+        {4, "layerChecklistView"},  {5, "measurementChecklistView"}, {6, "pressureChecklistView"},   {7, nullptr},
+    };
+    for (const auto& [index, shown] : cases) {
+        vm->SelectChecklistEntryCommand((*all->Entries())[index].get());
+        Settle();
+        for (const char* pane : panes) {
+            const QList<QQuickItem*> found = All(pane);
+            ASSERT_EQ(found.size(), 1) << pane;
+            QQuickItem* item = found[0];
+            EXPECT_EQ(item->isVisible(), shown != nullptr && qstrcmp(pane, shown) == 0) << "entry " << index << ", " << pane;
+        }
+    }
+    // The normal and the erosion pane each hold the one photo strip view.
+    EXPECT_EQ(All("checklistImageView").size(), 2);
+
+    // The erosion remark goes into the result as typed and is stored when the editor lets go.
+    vm->SelectChecklistEntryCommand((*all->Entries())[1].get());
+    Settle();
+    const QList<QQuickItem*> remarks = All("remark");
+    ASSERT_EQ(remarks.size(), 1);
+    remarks[0]->forceActiveFocus();
+    for (const char key : {'K', 'a', 'n', 't', 'e'})
+        QTest::keyClick(window.get(), key);
+    Settle();
+    EXPECT_EQ((*all->Entries())[1]->Result()->Text(), QStringLiteral("Kante"));
+    EXPECT_TRUE(provider->saves.isEmpty());
+    Find("entryText")->forceActiveFocus();
+    Settle();
+    ASSERT_EQ(provider->saves.size(), 1);
+    EXPECT_EQ(provider->saves[0].text, QStringLiteral("Kante"));
+    Shot(QStringLiteral("checklist-frame-erosion"));
+}

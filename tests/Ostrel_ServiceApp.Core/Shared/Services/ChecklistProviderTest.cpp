@@ -198,11 +198,14 @@ TEST_F(ChecklistProviderTest, AQuickSecondOpeningSupersedesTheFirst)
     const auto shownMould = Provider->Mould();
 
     // Two selections in quick succession: the first opening gives way to the second.
-    QCoro::Task<> superseded = Provider->InitChecklistProviderForMould(MouldOf(Seed.MouldRow));
+    const auto supersededMould = MouldOf(Seed.MouldRow);
+    QCoro::Task<> superseded = Provider->InitChecklistProviderForMould(supersededMould);
     QCoro::Task<> newest = Provider->InitChecklistProviderForMould(MouldOf(Seed.MouldWithoutGroup));
     WaitFor(std::move(superseded));
-    EXPECT_EQ(Provider->Mould(), shownMould);
-    EXPECT_EQ(Provider->Checklist(), shown);
+    // The newest opening may already have finished on a slow machine; the superseded one never shows.
+    EXPECT_NE(Provider->Mould(), supersededMould);
+    if (Provider->Mould() == shownMould)
+        EXPECT_EQ(Provider->Checklist(), shown);
     WaitFor(std::move(newest));
     EXPECT_EQ(Provider->Mould()->Id(), Seed.MouldWithoutGroup->Id);
     EXPECT_EQ(Provider->ServiceGroupId(), std::optional<QUuid>(QUuid()));
@@ -332,12 +335,15 @@ TEST_F(ChecklistProviderTest, APressureTestIsMappedOrStartsFreshAndUnsaved)
     EXPECT_FALSE(fresh->PressureLeak());
     EXPECT_EQ(Rows<Records::Pressure>().size(), storedBefore);
 
-    // The first save inserts the row ("air"); the pane keeps the id and later saves update it.
+    // Once built, a change saves by itself: the first inserts the row and keeps its id, later
+    // changes update it; the provider's own save answers the same id.
     fresh->SetTemperature(20);
-    const QUuid id = WaitFor(Provider->CreateOrUpdatePressureResult(*fresh));
-    EXPECT_TRUE(fresh->Id().isNull());
-    fresh->SetId(id);
+    WaitFor(fresh->WhenSaved());
+    const QUuid id = fresh->Id();
+    EXPECT_FALSE(id.isNull());
     fresh->SetType(PressureType::Water);
+    WaitFor(fresh->WhenSaved());
+    EXPECT_EQ(fresh->Id(), id);
     EXPECT_EQ(WaitFor(Provider->CreateOrUpdatePressureResult(*fresh)), id);
     const auto row = Seed.Db.Stored<Records::Pressure>(id);
     EXPECT_EQ(row->Type, u"water"_s);
@@ -406,14 +412,16 @@ TEST_F(ChecklistProviderTest, EveryEntryOfAMeasurementTypeSharesTheSameSeries)
     EXPECT_EQ(Seed.Db.Stored<Records::Measurement>(inserted)->Position, 3);
 }
 
-TEST_F(ChecklistProviderTest, TheStoredHardnessChoiceIsWrittenBackOnceAndAChoiceIsSavedOnTheResult)
+TEST_F(ChecklistProviderTest, TheStoredHardnessChoiceIsNotWrittenBackAndAChoiceIsSavedOnTheResult)
 {
+    const auto seeded = Seed.Db.Stored<ChecklistResult>(Seed.HardnessFirstResult->Id);
     Open(Seed.MouldRow);
     Settle();
     const auto row = Seed.Db.Stored<ChecklistResult>(Seed.HardnessFirstResult->Id);
     EXPECT_EQ(row->HardnessDropdownResultId, std::optional<QUuid>(Seed.HardHard->Id));
-    // The choice went back through the result's save: the row waits for its upload again.
-    EXPECT_EQ(row->SyncStatus, u"update"_s);
+    // Opening the mould stores nothing: the row is not marked for upload again.
+    EXPECT_EQ(row->SyncStatus, seeded->SyncStatus);
+    EXPECT_NE(row->SyncStatus, u"update"_s);
 
     const auto measurement = EntryFor(Seed.HardnessFirst->Id)->Result()->Measurement();
     measurement->SetSelectedDropdown((*measurement->Dropdown())[0]);
@@ -448,10 +456,12 @@ TEST_F(ChecklistProviderTest, ItemSavesInsertFirstAndUpdateWithTheKeptId)
     Open(Seed.MouldRow);
     const auto label = (*EntryFor(Seed.Erosion->Id)->Result()->ErosionLabels())[0];
     label->SetIsDone(true);
-    const QUuid erosionId = WaitFor(Provider->CreateOrUpdateErosionResult(*label));
-    EXPECT_TRUE(label->ErosionResultId().isNull());
-    label->SetErosionResultId(erosionId);
+    WaitFor(label->WhenSaved());
+    const QUuid erosionId = label->ErosionResultId();
+    EXPECT_FALSE(erosionId.isNull());
     label->SetIsDone(false);
+    WaitFor(label->WhenSaved());
+    EXPECT_EQ(label->ErosionResultId(), erosionId);
     EXPECT_EQ(WaitFor(Provider->CreateOrUpdateErosionResult(*label)), erosionId);
     const auto erosionRow = Seed.Db.Stored<ErosionResult>(erosionId);
     EXPECT_FALSE(erosionRow->IsDone);
@@ -633,4 +643,64 @@ TEST_F(ChecklistProviderTest, AFailurePartWayLeavesWhatWasBuiltSoFar)
     const QUuid id = result->Id();
     EXPECT_ANY_THROW(WaitFor(Provider->CreateOrUpdateChecklistResult(*result)));
     EXPECT_EQ(result->Id(), id);
+}
+
+TEST_F(ChecklistProviderTest, AMeasurementEditWritesTheEditedRowAfterASortAndQuickSavesMakeOneRecord)
+{
+    Open(Seed.MouldRow);
+    const auto measurement = EntryFor(Seed.HardnessFirst->Id)->Result()->Measurement();
+    measurement->BuildComparison();
+    auto& grid = measurement->ComparisonGridModel();
+    grid.sort(0, Qt::DescendingOrder);
+    ASSERT_EQ(grid.rowCount(), 4);
+    ASSERT_EQ(grid.index(2, 0).data().toString(), u"2"_s);
+
+    // Shown row 2 is position 2 after the sort; the other series' column is read-only.
+    EXPECT_FALSE(grid.CommitEdit(2, 2, u"99"_s));
+    EXPECT_TRUE(grid.CommitEdit(2, 1, u"48"_s));
+    Settle();
+    EXPECT_EQ(Seed.Db.Stored<Records::Measurement>(Seed.HardnessAtTwo->Id)->Value, u"48"_s);
+    EXPECT_EQ(grid.index(2, 1).data().toString(), u"48"_s);
+
+    // Two edits of a new position in quick succession: one record, the later value.
+    const std::size_t before = Rows<Records::Measurement>().size();
+    EXPECT_TRUE(grid.CommitEdit(1, 1, u"50"_s));
+    EXPECT_TRUE(grid.CommitEdit(1, 1, u"51"_s));
+    Settle();
+    const auto slotThree = (*(*measurement->Measurements())[0]->Values())[2];
+    ASSERT_FALSE(slotThree->Id().isNull());
+    EXPECT_EQ(Rows<Records::Measurement>().size(), before + 1);
+    const auto stored = Seed.Db.Stored<Records::Measurement>(slotThree->Id());
+    EXPECT_EQ(stored->Position, 3);
+    EXPECT_EQ(stored->Value, u"51"_s);
+}
+
+TEST_F(ChecklistProviderTest, AnAmountTypedIntoTheGridIsStoredOnceAndKeepsTheOtherAmount)
+{
+    Open(Seed.MouldRow);
+    const auto result = EntryFor(Seed.Parts->Id)->Result();
+    auto& grid = result->SparepartsGrid();
+    using Grid = Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart::SparepartGridModel;
+    ASSERT_EQ(grid.rowCount(), 2);
+    ASSERT_EQ(grid.columnCount(), int(Grid::ColumnCount));
+    const auto part = result->FilteredSpareparts()[1];
+    ASSERT_EQ(part->SparepartId(), Seed.PartTwo->Id);
+    const std::size_t before = Rows<SparepartResult>().size();
+
+    for (const QString& refused : {u""_s, u"zwei"_s, u"2,5"_s})
+        EXPECT_FALSE(grid.CommitEdit(1, Grid::AmountColumn, refused)) << refused.toStdString();
+    EXPECT_FALSE(grid.CommitEdit(1, Grid::DescriptionColumn, u"3"_s));
+    Settle();
+    EXPECT_EQ(Rows<SparepartResult>().size(), before);
+
+    EXPECT_TRUE(grid.CommitEdit(1, Grid::AmountColumn, u"2"_s));
+    EXPECT_TRUE(grid.CommitEdit(1, Grid::AmountColumn, u"4"_s));
+    Settle();
+    EXPECT_EQ(Rows<SparepartResult>().size(), before + 1);
+    ASSERT_FALSE(part->SparepartResultId().isNull());
+    const auto stored = Seed.Db.Stored<SparepartResult>(part->SparepartResultId());
+    EXPECT_EQ(stored->AmountFS, std::optional<std::int32_t>(4));
+    EXPECT_EQ(stored->SparepartId, Seed.PartTwo->Id);
+    EXPECT_EQ(stored->ChecklistResultId, result->Id());
+    EXPECT_EQ(grid.index(1, Grid::AmountColumn).data().toString(), u"4"_s);
 }

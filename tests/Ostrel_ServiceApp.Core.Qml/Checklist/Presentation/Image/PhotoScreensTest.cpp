@@ -1,16 +1,14 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
+#include "tests/Ostrel_ServiceApp.Core.Qml/TestPictures.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SeededPhotoViewModel.h"
 
-#include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
 
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
@@ -29,29 +27,12 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        engine.addImageProvider(QString::fromLatin1(Image::ImageViewModel::ProviderName),
-                                new Ostrel_ServiceApp::Desktop::Services::ChecklistImageProvider());
         Photos->AddBlob(Jpeg(QSize(400, 300), Qt::darkCyan), Seed.VisualResult->Id);
         Photos->AddBlob(Jpeg(QSize(300, 400), Qt::darkYellow), Seed.VisualResult->Id);
         Photos->AddBlob(Jpeg(QSize(640, 200), Qt::darkMagenta), Seed.VisualResult->Id);
         Open();
         Select(Seed.Visual->Id);
         ASSERT_EQ(ViewModel->Images().Count(), 3);
-    }
-
-    static QByteArray Jpeg(QSize size, QColor colour)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        QPainter painter(&image);
-        painter.setPen(QPen(Qt::white, 8));
-        painter.drawEllipse(image.rect().adjusted(20, 20, -20, -20));
-        painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
     }
 
     void Click(const QQuickItem* item) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item)); }
