@@ -281,6 +281,7 @@ void App::RegisterPages()
                               _engine->LoginService(), GetMouldSelectionViewModel(), GetMouldDetailViewModel(),
                               GetSyncViewModel());
                           dashboard->SetChecklistProgress(GetChecklistProgressViewModel());
+                          dashboard->SetChecklistImage(GetChecklistImageViewModel());
                           return dashboard;
                       }});
     _pages->Register(QStringLiteral("ErrorPopup"),

@@ -5,13 +5,15 @@ set(LUMIVAST_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # lumivast_add_library(<folder> [PUBLIC <libs>...] [PRIVATE <libs>...])
 # The target is named after the folder (Lumivast.Common) with the alias Lumivast::Common; the
 # application's folders get theirs the same way (Ostrel_ServiceApp.Core is Ostrel_ServiceApp::Core).
-# Sources are every .cpp below the folder except a Program/ folder (an executable's entry point);
+# Sources are every .cpp below the folder except a Program/ folder (an executable's entry point)
+# and a Qml/ folder (the C++ side of the folder's QML module, built into that module's target);
 # headers sit beside them and are included from the repository root.
 function(lumivast_add_library name)
     cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/Program/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(Program|Qml)/")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    list(FILTER headers EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/Qml/")
     string(REPLACE "." "::" alias_suffix "${name}")
     string(REPLACE "Lumivast::" "" alias_suffix "${alias_suffix}")
     if(sources)

@@ -18,7 +18,8 @@ fi
 
 "$root/scripts/install-packages.sh"
 build_dir="$root/build"
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The same options as the plain test build, so that the two commands share one build.
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")" --target reference-server Ostrel_ServiceApp
 
 trap stop_reference_server EXIT

@@ -2,7 +2,8 @@
 # Installs what the build needs, configures, builds and runs every test.
 #   scripts/test.sh              plain build in build/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
-# The plain run ends with a short run of the fuzz targets (scripts/fuzz.sh, build in build-fuzz/).
+# The plain run also checks every QML file with qmllint (no warning allowed) and ends with a
+# short run of the fuzz targets (scripts/fuzz.sh, build in build-fuzz/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-packages.sh"
@@ -18,6 +19,10 @@ fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
 cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")"
+if [ "${1:-}" != "--sanitize" ]; then
+    # Every QML file of the project through qmllint; any warning fails the run.
+    cmake --build "$build_dir" --target all_qmllint
+fi
 export QT_QPA_PLATFORM=offscreen
 # The credential-store tests need a Secret Service: run them all inside a session that has one.
 "$root/scripts/with-secret-service.sh" \

@@ -28,6 +28,13 @@ FileDialog {
 }
 )qml";
 
+// What Qt's own file dialog is drawn with where the platform has no native one. Without it Qt
+// crashes on opening the dialog, so the picker checks for it first and reports its absence.
+constexpr const char* FolderModelQml = R"qml(
+import Qt.labs.folderlistmodel
+FolderListModel {}
+)qml";
+
 } // namespace
 
 FileDialogMediaPicker::FileDialogMediaPicker(QQmlEngine* engine, QWindow* window) : _engine(engine), _window(window) {}
@@ -37,6 +44,11 @@ QCoro::Task<std::optional<QString>> FileDialogMediaPicker::CapturePhotoAsync()
     using Lumivast::Common::System::InvalidOperationException;
     if (!_engine)
         throw InvalidOperationException(QStringLiteral("The photo picker has no QML engine."));
+    QQmlComponent folderModel(_engine);
+    folderModel.setData(FolderModelQml, QUrl(QStringLiteral("qrc:/Ostrel_ServiceApp/FileDialogFolderModel.qml")));
+    if (folderModel.isError())
+        throw InvalidOperationException(
+            QStringLiteral("The photo picker cannot be shown: %1").arg(folderModel.errorString()));
     QQmlComponent component(_engine);
     component.setData(DialogQml, QUrl(QStringLiteral("qrc:/Ostrel_ServiceApp/FileDialogMediaPicker.qml")));
     std::unique_ptr<QObject> dialog(component.create());

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // One entry in the strip of the checklist frame: a round status button (beige while open, green

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The checklist work area of a stored mould: the picker of the mould's checklists over the strip
@@ -94,10 +96,9 @@ Item {
                 }
                 delegate: ItemDelegate {
                     required property var modelData
-                    required property int index
-                    width: picker.width
+                    width: ListView.view.width
                     text: modelData ? modelData.Name : ""
-                    highlighted: picker.highlightedIndex === index
+                    highlighted: ListView.isCurrentItem
                 }
                 currentIndex: view.vm && view.hasChecklist ? view.vm.Checklist.indexOf(view.vm.SelectedChecklist) : -1
                 onActivated: index => { if (view.vm) view.vm.SelectedChecklist = view.vm.Checklist.at(index) }

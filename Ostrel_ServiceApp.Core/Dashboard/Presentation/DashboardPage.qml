@@ -56,5 +56,6 @@ Page {
         parent: detail.checklistSlot
         anchors.fill: parent
         vm: page.vm ? page.vm.ChecklistProgress : null
+        imageViewModel: page.vm ? page.vm.ChecklistImage : null
     }
 }

@@ -44,6 +44,14 @@ void DashboardViewModel::SetChecklistProgress(std::shared_ptr<Checklist::Present
     emit ChecklistProgressChanged();
 }
 
+void DashboardViewModel::SetChecklistImage(std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> value)
+{
+    if (_checklistImage == value)
+        return;
+    _checklistImage = std::move(value);
+    emit ChecklistImageChanged();
+}
+
 QCoro::Task<> DashboardViewModel::Logout()
 {
     const NavigatorPtr navigator = NavigationService();

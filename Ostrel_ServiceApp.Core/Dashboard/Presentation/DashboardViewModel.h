@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldDetailViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldSelectionViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/AsyncCommand.h"
@@ -26,6 +27,7 @@ class DashboardViewModel final : public Shared::ViewModels::ViewModelBase
     Q_PROPERTY(Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldDetailViewModel* MouldDetail READ MouldDetail CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Sync::Presentation::SyncViewModel* Sync READ Sync CONSTANT)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::ChecklistProgressViewModel* ChecklistProgress READ ChecklistProgress NOTIFY ChecklistProgressChanged)
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Checklist::Presentation::Image::ChecklistImageViewModel* ChecklistImage READ ChecklistImage NOTIFY ChecklistImageChanged)
 
 public:
     using LoginServicePtr = Lumivast::EntityModel::Synchronization::Services::Login::ILoginServicePtr;
@@ -48,6 +50,13 @@ public:
         return _checklistProgress.get();
     }
     void SetChecklistProgress(std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> value);
+    //! The photos of the selected entry's result, for the photo strips of the frame's panes; none
+    //! until set.
+    [[nodiscard]] Checklist::Presentation::Image::ChecklistImageViewModel* ChecklistImage() const noexcept
+    {
+        return _checklistImage.get();
+    }
+    void SetChecklistImage(std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> value);
 
     //! Signs the user out through the engine (the user's session and database close), then
     //! shows the login page. A failed sign-out ends the task with its failure and stays here.
@@ -55,6 +64,7 @@ public:
 
 signals:
     void ChecklistProgressChanged();
+    void ChecklistImageChanged();
 
 private:
     LoginServicePtr _loginService;
@@ -62,6 +72,7 @@ private:
     std::shared_ptr<MouldDetailViewModel> _mouldDetail;
     std::shared_ptr<Sync::Presentation::SyncViewModel> _sync;
     std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel> _checklistProgress;
+    std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> _checklistImage;
     Shared::ViewModels::AsyncCommand* _logoutCommand;
 };
 

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The mould information form, bound to the one MouldInfoViewModel. A new mould (IsSet false)
@@ -31,15 +33,17 @@ Rectangle {
 
     component FieldEntry: TextField {
         id: entry
-        //! The mould property the entry edits.
+        //! The mould whose property `key` the entry edits, and whether it may.
+        property var mould
         property string key
+        property bool editing
         Layout.preferredWidth: 400
         Layout.minimumWidth: 400
         font.pixelSize: 20
-        readOnly: !root.editing
-        activeFocusOnTab: root.editing
-        text: root.mould ? root.mould[entry.key] : ""
-        onTextEdited: if (root.mould) root.mould[entry.key] = entry.text
+        readOnly: !entry.editing
+        activeFocusOnTab: entry.editing
+        text: entry.mould ? entry.mould[entry.key] : ""
+        onTextEdited: if (entry.mould) entry.mould[entry.key] = entry.text
     }
 
     component RedButton: Button {
@@ -85,17 +89,17 @@ Rectangle {
                 columnSpacing: 0
 
                 FieldLabel { text: Texts.get("MouldLabelOstrelId") }
-                FieldEntry { objectName: "ostrelIdField"; key: "OstrelId" }
+                FieldEntry { objectName: "ostrelIdField"; key: "OstrelId"; mould: root.mould; editing: root.editing }
                 FieldLabel { text: Texts.get("MouldLabelName") }
-                FieldEntry { objectName: "nameField"; key: "Name" }
+                FieldEntry { objectName: "nameField"; key: "Name"; mould: root.mould; editing: root.editing }
                 FieldLabel { text: Texts.get("MouldLabelMaterial") }
-                FieldEntry { objectName: "materialField"; key: "Material" }
+                FieldEntry { objectName: "materialField"; key: "Material"; mould: root.mould; editing: root.editing }
                 FieldLabel { text: Texts.get("MouldLabelMatChargenNr") }
-                FieldEntry { objectName: "materialChargeNrField"; key: "MaterialChargeNr" }
+                FieldEntry { objectName: "materialChargeNrField"; key: "MaterialChargeNr"; mould: root.mould; editing: root.editing }
                 FieldLabel { text: Texts.get("MouldLabelOrder") }
-                FieldEntry { objectName: "orderField"; key: "Order" }
+                FieldEntry { objectName: "orderField"; key: "Order"; mould: root.mould; editing: root.editing }
                 FieldLabel { text: Texts.get("MouldLabelOstrelDrawingNr") }
-                FieldEntry { objectName: "ostrelDrawingNrField"; key: "OstrelDrawingNr" }
+                FieldEntry { objectName: "ostrelDrawingNrField"; key: "OstrelDrawingNr"; mould: root.mould; editing: root.editing }
 
                 FieldLabel { text: Texts.get("MouldLabelManufacturingDate") }
                 DatePickerField {
@@ -128,7 +132,7 @@ Rectangle {
                     displayText: root.mould && root.mould.SelectedServiceGroup ? root.mould.SelectedServiceGroup.DisplayName : ""
                     delegate: ItemDelegate {
                         required property var modelData
-                        width: serviceGroupPicker.width
+                        width: ListView.view.width
                         font.pixelSize: 20
                         text: modelData.DisplayName
                     }
@@ -153,7 +157,7 @@ Rectangle {
                     displayText: root.mould && root.mould.SelectedSparepartList ? root.mould.SelectedSparepartList.Name : ""
                     delegate: ItemDelegate {
                         required property var modelData
-                        width: sparepartListPicker.width
+                        width: ListView.view.width
                         font.pixelSize: 20
                         text: modelData.Name
                     }

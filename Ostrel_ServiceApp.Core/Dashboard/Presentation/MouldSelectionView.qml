@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The mould list pane on the left of the dashboard: the logo header, the search box, the list of

@@ -321,7 +321,7 @@ QCoro::Task<> MouldSelectionViewModel::SetSparepartListsToSelectedMould()
         co_return;
     const MouldPtr mould = self->_selectedMould;
     QList<std::shared_ptr<SparepartListViewModel>> choices;
-    choices.append(std::make_shared<SparepartListViewModel>());
+    choices.append(SparepartListViewModel::CreateEmpty());
     for (std::shared_ptr<SparepartListViewModel>& list : mapper->ProjectTo<SparepartListViewModel>(records))
         choices.append(std::move(list));
     auto lists = std::make_shared<MouldViewModel::SparepartListList>();

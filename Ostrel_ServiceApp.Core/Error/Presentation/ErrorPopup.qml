@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 
 // The error popup over the current page: "Fehler!" and the text of its ErrorPopupViewModel, on a
 // dimmed overlay that a tap does not close. The close button and Escape go back through the view

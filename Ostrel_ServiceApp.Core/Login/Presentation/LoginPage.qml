@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The login page: the welcome panel and, in the box, e-mail address, password, the remember box,

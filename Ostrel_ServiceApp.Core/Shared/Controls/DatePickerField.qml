@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 
 // A date entry: a read-only text field showing the date in `displayFormat`; a tap opens a month
 // calendar, and a tap on a day sets that day (the time of day of the old value is kept) and
@@ -52,7 +54,9 @@ TextField {
         modal: false
         focus: true
 
-        contentItem: ColumnLayout {
+        // The popup's one child is its content and gives the popup its size.
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 4
 
             RowLayout {
@@ -93,14 +97,16 @@ TextField {
 
             DayOfWeekRow {
                 Layout.fillWidth: true
-                locale: grid.locale
+                // Qt 6.4's qmllint does not know the QLocale value type of `locale`.
+                locale: grid.locale // qmllint disable type
             }
 
             MonthGrid {
                 id: grid
                 objectName: "monthGrid"
                 Layout.fillWidth: true
-                locale: Qt.locale("de_DE")
+                // Qt 6.4's qmllint does not know the QLocale value type of `locale`.
+                locale: Qt.locale("de_DE") // qmllint disable type
 
                 delegate: Label {
                     id: day

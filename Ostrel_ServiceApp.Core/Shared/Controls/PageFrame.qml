@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 
 // The frame of the login and synchronisation pages: a grey panel on the left with the title in
 // red and the logo at the bottom, a 1-unit black divider, and on the right a black-bordered box

@@ -5,9 +5,10 @@
 
 namespace Ostrel_ServiceApp::Core::Shared::Localization {
 
-//! The string table for page markup, the form TranslateExtension takes in QML: the page host
-//! publishes one instance as "Texts", and a page writes `Texts.get("LoginButton")`. A key the
-//! table does not hold gives the key itself. UI thread only.
+//! The string table for page markup, the form TranslateExtension takes in QML: the pages'
+//! module makes it the singleton "Texts", and a page writes `Texts.get("LoginButton")` after
+//! `import Ostrel_ServiceApp.Core`. A key the table does not hold gives the key itself. UI thread
+//! only.
 class TextLookup final : public QObject
 {
     Q_OBJECT
@@ -15,7 +16,8 @@ class TextLookup final : public QObject
 public:
     explicit TextLookup(QObject* parent = nullptr);
 
-    //! The name under which the pages find the lookup.
+    //! The name under which the pages find the lookup: the singleton, and the context property
+    //! the heads also publish for a page that does not import the module.
     static constexpr const char* ContextName = "Texts";
 
     [[nodiscard]] Q_INVOKABLE QString get(const QString& key) const;

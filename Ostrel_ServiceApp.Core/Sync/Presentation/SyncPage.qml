@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The synchronisation page: the time of the last successful run, the message lines of the last

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../Shared/Controls"
 
 // The dashboard's compact synchronisation box: the time of the last successful run (only when

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../../Shared/Controls"
 
 // One photo of a checklist result, large, over the screen it was opened from: a grey backdrop

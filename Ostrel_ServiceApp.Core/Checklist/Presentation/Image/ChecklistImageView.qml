@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../../Shared/Controls"
 
 // The photo strip of a checklist entry: a round red add button, then the photos of the selected

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart {
@@ -19,6 +20,12 @@ class SparepartListViewModel : public QObject
 
 public:
     explicit SparepartListViewModel(QObject* parent = nullptr) : QObject(parent) { Shared::ViewModels::KeepCppOwnership(this); }
+
+    //! The choice of no spare-part list: neither a name nor an id.
+    [[nodiscard]] static std::shared_ptr<SparepartListViewModel> CreateEmpty()
+    {
+        return std::make_shared<SparepartListViewModel>();
+    }
 
     [[nodiscard]] std::optional<QUuid> SparepartListId() const { return _sparepartListId; }
     void SetSparepartListId(std::optional<QUuid> value) { _sparepartListId = value; }

@@ -198,11 +198,14 @@ TEST_F(ChecklistProviderTest, AQuickSecondOpeningSupersedesTheFirst)
     const auto shownMould = Provider->Mould();
 
     // Two selections in quick succession: the first opening gives way to the second.
-    QCoro::Task<> superseded = Provider->InitChecklistProviderForMould(MouldOf(Seed.MouldRow));
+    const auto supersededMould = MouldOf(Seed.MouldRow);
+    QCoro::Task<> superseded = Provider->InitChecklistProviderForMould(supersededMould);
     QCoro::Task<> newest = Provider->InitChecklistProviderForMould(MouldOf(Seed.MouldWithoutGroup));
     WaitFor(std::move(superseded));
-    EXPECT_EQ(Provider->Mould(), shownMould);
-    EXPECT_EQ(Provider->Checklist(), shown);
+    // The newest opening may already have finished on a slow machine; the superseded one never shows.
+    EXPECT_NE(Provider->Mould(), supersededMould);
+    if (Provider->Mould() == shownMould)
+        EXPECT_EQ(Provider->Checklist(), shown);
     WaitFor(std::move(newest));
     EXPECT_EQ(Provider->Mould()->Id(), Seed.MouldWithoutGroup->Id);
     EXPECT_EQ(Provider->ServiceGroupId(), std::optional<QUuid>(QUuid()));

@@ -1,8 +1,11 @@
+#include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Brushes.h"
+#include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/ColorResources.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Colors.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Icons/Icons.h"
 
 #include <QFile>
+#include <QMetaProperty>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,26 @@ TEST(ColorsTest, NineColoursAndBrushesForSevenOfThem)
     EXPECT_FALSE(Colors::Colors::Find(QStringLiteral("basered")).has_value());
     EXPECT_FALSE(Colors::Brushes::Find(QStringLiteral("BaseRed")).has_value());
     EXPECT_FALSE(Colors::Brushes::Find(QStringLiteral("Brush")).has_value());
+}
+
+// The pages' typed resources hold exactly the keys and colours of the application's resources.
+TEST(ColorsTest, PageResourcesAreTheApplicationResources)
+{
+    const QVariantMap resources = Ostrel_ServiceApp::Core::App::ApplicationResources();
+    const Colors::ColorResources pageResources;
+    const QMetaObject* meta = pageResources.metaObject();
+    QStringList names;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        names.append(QString::fromLatin1(meta->property(i).name()));
+    QStringList keys = resources.keys();
+    names.sort();
+    keys.sort();
+    EXPECT_EQ(names, keys);
+    for (const QString& key : keys) {
+        const QVariant value = pageResources.property(key.toLatin1().constData());
+        EXPECT_EQ(value.value<QColor>(), resources.value(key).value<QColor>()) << key.toStdString();
+        EXPECT_TRUE(value.value<QColor>().isValid()) << key.toStdString();
+    }
 }
 
 TEST(IconsTest, EachOfTheFiveGlyphsHasAnImageOfTheOwnSet)
