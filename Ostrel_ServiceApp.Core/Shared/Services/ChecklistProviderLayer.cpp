@@ -10,6 +10,10 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/ILayerService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IPressureService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/IMapperService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Mapping/MapperService.h"
+
+#include "Lumivast.Common/Debugging/Logger.h"
+#include "Lumivast.Common/System/Exceptions.h"
 
 #include <algorithm>
 
@@ -154,7 +158,18 @@ QCoro::Task<> ChecklistProvider::InitPressure(Opening& /*opening*/, EntryPtr ent
     const std::shared_ptr<Sync::Models::Pressure> stored = co_await std::move(fetched);
     std::shared_ptr<PressureViewModel> pressure;
     if (stored) {
-        pressure = _mapperService->Map<PressureViewModel>(*stored);
+        try {
+            pressure = _mapperService->Map<PressureViewModel>(*stored);
+        } catch (const Lumivast::Common::System::NotImplementedException&) {
+            // A medium this app does not know must not fail the whole mould: the test is shown
+            // with air, and the technician's next change stores that.
+            Lumivast::Common::Debugging::Logger::Warning(
+                QStringLiteral("The pressure test %1 has the unknown medium \"%2\"; it is shown as air.")
+                    .arg(stored->Id.toString(QUuid::WithoutBraces), stored->Type));
+            Sync::Models::Pressure known = *stored;
+            known.Type = Mapping::MapperService::GetStringForPressureType(Enums::PressureType::Air);
+            pressure = _mapperService->Map<PressureViewModel>(known);
+        }
     } else {
         // A fresh test, saved by the pane's first change.
         pressure = std::make_shared<PressureViewModel>();

@@ -352,6 +352,23 @@ TEST_F(ChecklistProviderTest, APressureTestIsMappedOrStartsFreshAndUnsaved)
     EXPECT_EQ(Rows<Records::Pressure>().size(), storedBefore + 1);
 }
 
+// A stored medium that is neither air nor water does not fail the opening: the test shows air
+// with its stored values, and the rest of the mould is there.
+TEST_F(ChecklistProviderTest, AnUnknownStoredMediumShowsAsAirAndTheMouldStillOpens)
+{
+    const auto row = Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id);
+    ASSERT_TRUE(row);
+    row->Type = u"oil"_s;
+    WaitFor(Seed.Db.Database()->UpdateAsync(row));
+    Open(Seed.MouldRow);
+    const auto pressure = EntryFor(Seed.PressureWater->Id)->Result()->Pressure();
+    ASSERT_TRUE(pressure);
+    EXPECT_EQ(pressure->Id(), Seed.WaterTest->Id);
+    EXPECT_EQ(pressure->Type(), PressureType::Air);
+    EXPECT_EQ(pressure->Value(), std::optional<float>(6.5F));
+    EXPECT_TRUE(EntryFor(Seed.PressureNone->Id)->Result()->Pressure());
+}
+
 TEST_F(ChecklistProviderTest, EveryEntryOfAMeasurementTypeSharesTheSameSeries)
 {
     Open(Seed.MouldRow);
