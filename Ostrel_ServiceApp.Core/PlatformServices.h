@@ -22,8 +22,8 @@
 namespace Ostrel_ServiceApp::Core {
 
 //! What the platform initialiser registers for the application: the eight platform services in
-//! their order, then what the desktop head supplies besides (the spec's platform gave these
-//! through its own frameworks): crash reporting, the protected credential store, connectivity,
+//! their order, then what the desktop head supplies besides (a mobile platform's frameworks would
+//! give these on their own): crash reporting, the protected credential store, connectivity,
 //! the window's page host and the loader of the application-wide resources.
 struct PlatformServices
 {
