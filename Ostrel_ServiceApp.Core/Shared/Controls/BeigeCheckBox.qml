@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ostrel_ServiceApp.Core
 
 // A check box drawn in the application's beige whether checked or not.
 CheckBox {

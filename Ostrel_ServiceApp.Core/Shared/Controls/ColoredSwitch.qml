@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ostrel_ServiceApp.Core
 
 // A switch with a white thumb on a green track when on and on a red track when off. `toggled`
 // comes only from the technician's tap or swipe, never from a changed binding.

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../../Shared/Controls"
 
 // The pane of an erosion entry: the entry's erosion labels, each with a switch that marks it

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../../Shared/Controls"
 
 // The pane of a layer measurement: beside the entry's picture, the top list decides whether the

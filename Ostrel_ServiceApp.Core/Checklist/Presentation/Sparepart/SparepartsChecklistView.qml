@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ostrel_ServiceApp.Core
 import "../../../Shared/Controls"
 
 // The pane of a spare-parts entry: a search box over the mould's spare-part list and the grid of
