@@ -1,11 +1,8 @@
 #include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 #include <exception>
-#include <stdexcept>
-#include <tuple>
 
 namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
 
@@ -42,16 +39,17 @@ SerialSaver::~SerialSaver() = default;
 
 QCoro::Task<> SerialSaver::Request()
 {
-    const QPointer<SerialSaver> alive(this);
     if (_saving) {
-        // Folded into the running round, which saves once more with the latest values.
+        // Folded into the running round, which saves once more with the latest values. The
+        // wait holds the round's task, not its source: a saver that goes away fails it.
         _dirty = true;
-        const auto [succeeded, message] = co_await qCoro(this, &SerialSaver::idle);
-        if (!succeeded)
-            throw std::runtime_error(message.toStdString());
+        auto round = _round.Task();
+        co_await round;
         co_return;
     }
+    const QPointer<SerialSaver> alive(this);
     _saving = true;
+    _round = Lumivast::Common::Threading::TaskCompletionSource<>();
     std::exception_ptr error;
     QString message;
     try {
@@ -73,6 +71,10 @@ QCoro::Task<> SerialSaver::Request()
         co_return;
     _saving = false;
     _dirty = false;
+    if (error)
+        _round.SetException(error);
+    else
+        _round.SetResult();
     emit idle(!error, message);
     if (error)
         std::rethrow_exception(error);
@@ -80,8 +82,14 @@ QCoro::Task<> SerialSaver::Request()
 
 QCoro::Task<> SerialSaver::WhenIdle()
 {
-    if (_saving)
-        co_await qCoro(this, &SerialSaver::idle);
+    if (!_saving)
+        co_return;
+    auto round = _round.Task();
+    try {
+        co_await round;
+    } catch (...) {
+        // A failed round or a saver that went away: either way no save runs any more.
+    }
 }
 
 } // namespace Ostrel_ServiceApp::Core::Shared::ViewModels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumivast.Common/Threading/TaskCompletionSource.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -14,7 +16,7 @@ namespace Ostrel_ServiceApp::Core::Shared::ViewModels {
 //! (and the id the first save wrote back). A burst of changes therefore costs at most two writes.
 //! A failure ends the running round; it is not retried until the next request. UI thread only.
 //! A saver may be a child of the view model it saves: when it goes away while a save runs, the
-//! round ends there and nothing more is stored.
+//! round ends there, nothing more is stored, and the requests waiting for the round fail.
 class SerialSaver : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
 
     //! Completes when the values of this moment are stored; fails with the save's error.
     [[nodiscard]] QCoro::Task<> Request();
-    //! Completes when no save is running; never fails.
+    //! Completes when no save is running; never fails (also not when the saver goes away).
     [[nodiscard]] QCoro::Task<> WhenIdle();
 
 signals:
@@ -41,6 +43,8 @@ signals:
 
 private:
     Save _save;
+    //! Completes when the running round ends (fails with its error).
+    Lumivast::Common::Threading::TaskCompletionSource<> _round;
     bool _saving = false;
     bool _dirty = false;
 };

@@ -1,23 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Erosion/ErosionLabelViewModel.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ProviderSaver.h"
+
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
-#include "Lumivast.Common/System/Exceptions.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
-#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Erosion {
 
 ErosionLabelViewModel::ErosionLabelViewModel(QObject* parent)
     : QObject(parent),
-      _saver(new Shared::ViewModels::SerialSaver(
-          this,
-          [this]() -> QCoro::Task<QUuid> {
-              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _provider.lock();
-              if (!provider)
-                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the erosion label."));
-              return provider->CreateOrUpdateErosionResult(*this);
-          },
-          [this](const QUuid& id) { SetErosionResultId(id); }))
+      _saver(Shared::ViewModels::MakeProviderSaver(this, _provider, &Shared::Services::IChecklistProvider::CreateOrUpdateErosionResult,
+                                                   &ErosionLabelViewModel::SetErosionResultId, QStringLiteral("erosion label")))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

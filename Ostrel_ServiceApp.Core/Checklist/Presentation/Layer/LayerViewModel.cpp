@@ -1,23 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Layer/LayerViewModel.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ProviderSaver.h"
+
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
-#include "Lumivast.Common/System/Exceptions.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
-#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Layer {
 
 LayerViewModel::LayerViewModel(QObject* parent)
     : QObject(parent),
-      _saver(new Shared::ViewModels::SerialSaver(
-          this,
-          [this]() -> QCoro::Task<QUuid> {
-              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _provider.lock();
-              if (!provider)
-                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the layer result."));
-              return provider->CreateOrUpdateLayerResult(*this);
-          },
-          [this](const QUuid& id) { SetLayerResultId(id); }))
+      _saver(Shared::ViewModels::MakeProviderSaver(this, _provider, &Shared::Services::IChecklistProvider::CreateOrUpdateLayerResult,
+                                                   &LayerViewModel::SetLayerResultId, QStringLiteral("layer result")))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

@@ -1,20 +1,13 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/MeasurementValueViewModel.h"
 
-#include "Lumivast.Common/System/Exceptions.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ProviderSaver.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Measurement {
 
 MeasurementValueViewModel::MeasurementValueViewModel(QObject* parent)
     : QObject(parent),
-      _saver(new Shared::ViewModels::SerialSaver(
-          this,
-          [this] {
-              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _checklistProvider.lock();
-              if (!provider)
-                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the measurement value."));
-              return provider->CreateOrUpdateMeasurement(*this);
-          },
-          [this](const QUuid& id) { _id = id; }))
+      _saver(Shared::ViewModels::MakeProviderSaver(this, _checklistProvider, &Shared::Services::IChecklistProvider::CreateOrUpdateMeasurement,
+                                                   &MeasurementValueViewModel::SetId, QStringLiteral("measurement value")))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

@@ -1,23 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Pressure/PressureViewModel.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ProviderSaver.h"
+
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
-#include "Lumivast.Common/System/Exceptions.h"
-#include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
-#include "Ostrel_ServiceApp.Core/Shared/ViewModels/SerialSaver.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Pressure {
 
 PressureViewModel::PressureViewModel(QObject* parent)
     : QObject(parent),
-      _saver(new Shared::ViewModels::SerialSaver(
-          this,
-          [this]() -> QCoro::Task<QUuid> {
-              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _provider.lock();
-              if (!provider)
-                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the pressure test."));
-              return provider->CreateOrUpdatePressureResult(*this);
-          },
-          [this](const QUuid& id) { SetId(id); }))
+      _saver(Shared::ViewModels::MakeProviderSaver(this, _provider, &Shared::Services::IChecklistProvider::CreateOrUpdatePressureResult,
+                                                   &PressureViewModel::SetId, QStringLiteral("pressure test")))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

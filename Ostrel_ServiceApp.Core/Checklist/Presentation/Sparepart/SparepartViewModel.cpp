@@ -1,20 +1,13 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Sparepart/SparepartViewModel.h"
 
-#include "Lumivast.Common/System/Exceptions.h"
+#include "Ostrel_ServiceApp.Core/Shared/ViewModels/ProviderSaver.h"
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart {
 
 SparepartViewModel::SparepartViewModel(QObject* parent)
     : QObject(parent),
-      _saver(new Shared::ViewModels::SerialSaver(
-          this,
-          [this] {
-              const std::shared_ptr<Shared::Services::IChecklistProvider> provider = _checklistProvider.lock();
-              if (!provider)
-                  throw Lumivast::Common::System::InvalidOperationException(QStringLiteral("No checklist provider to save the spare-part amount."));
-              return provider->CreateOrUpdateSparepartResult(*this);
-          },
-          [this](const QUuid& id) { _sparepartResultId = id; }))
+      _saver(Shared::ViewModels::MakeProviderSaver(this, _checklistProvider, &Shared::Services::IChecklistProvider::CreateOrUpdateSparepartResult,
+                                                   &SparepartViewModel::SetSparepartResultId, QStringLiteral("spare-part amount")))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }

@@ -72,6 +72,28 @@ protected:
         Settle();
     }
 
+    //! Taps the editable cell of that name, types `text` and ends the edit with Enter.
+    void EditCell(const QString& cell, const QString& text)
+    {
+        Tap(cell);
+        ASSERT_TRUE(Item(u"gridEditor"_s)->isVisible()) << cell.toStdString();
+        Type(text);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        Settle();
+    }
+
+    //! An entry of `type` whose result holds `measurement`.
+    static std::unique_ptr<ChecklistEntryViewModel> MeasurementEntry(const std::shared_ptr<MeasurementViewModel>& measurement,
+                                                                     ChecklistType type)
+    {
+        auto result = std::make_shared<ChecklistResultViewModel>();
+        result->SetMeasurement(measurement);
+        auto entry = std::make_unique<ChecklistEntryViewModel>();
+        entry->SetType(type);
+        entry->SetResult(result);
+        return entry;
+    }
+
     static std::shared_ptr<MeasurementsViewModel> Series(const std::shared_ptr<ChecklistViewModel>& checklist, int amount)
     {
         auto series = std::make_shared<MeasurementsViewModel>();
@@ -116,14 +138,10 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     }
     measurement->SetStoredDropdown((*measurement->Dropdown())[0]);
     measurement->Measurements()->AddRange({other, own, Series(third, 2)});
-    auto result = std::make_shared<ChecklistResultViewModel>();
-    result->SetMeasurement(measurement);
-    ChecklistEntryViewModel entry;
-    entry.SetType(ChecklistType::Hardness);
-    entry.SetResult(result);
-    entry.SetImage(Picture(QSize(480, 640), Qt::darkYellow));
+    const auto entry = MeasurementEntry(measurement, ChecklistType::Hardness);
+    entry->SetImage(Picture(QSize(480, 640), Qt::darkYellow));
 
-    QQuickItem* pane = LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry);
+    QQuickItem* pane = LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, entry.get());
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(Item(u"dropDownStack"_s)->isVisible());
@@ -135,11 +153,7 @@ TEST_F(EntryGridPanesTest, TheMeasurementGridEditsOnlyTheOwnColumn)
     // A tap on another series' cell opens no editor; the own column takes 48 at position 2.
     Tap(u"cell_1_1"_s);
     EXPECT_FALSE(Item(u"gridEditor"_s)->isVisible());
-    Tap(u"cell_1_2"_s);
-    ASSERT_TRUE(Item(u"gridEditor"_s)->isVisible());
-    Type(u"48"_s);
-    QTest::keyClick(window.get(), Qt::Key_Return);
-    Settle();
+    EditCell(u"cell_1_2"_s, u"48"_s);
     EXPECT_EQ((*own->Values())[1]->Value(), u"48"_s);
     EXPECT_EQ((*other->Values())[1]->Value(), u"47"_s);
     Shot(u"MeasurementChecklistView"_s);
@@ -161,22 +175,14 @@ TEST_F(EntryGridPanesTest, AfterASortAnEditWritesTheTappedRowsPositionAndTheKeys
     auto measurement = std::make_shared<MeasurementViewModel>();
     measurement->SetChecklistResultId(own->ChecklistResultId());
     measurement->Measurements()->Add(own);
-    auto result = std::make_shared<ChecklistResultViewModel>();
-    result->SetMeasurement(measurement);
-    ChecklistEntryViewModel entry;
-    entry.SetType(ChecklistType::BoardThickness);
-    entry.SetResult(result);
-    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry), nullptr);
+    const auto entry = MeasurementEntry(measurement, ChecklistType::BoardThickness);
+    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, entry.get()), nullptr);
     EXPECT_FALSE(Item(u"dropDownStack"_s)->isVisible());
 
     Tap(u"gridHeaderCell0"_s);
     Tap(u"gridHeaderCell0"_s); // descending: position 5 first
     EXPECT_EQ(Item(u"cell_0_0"_s)->findChild<QQuickItem*>()->property("text").toString(), u"5"_s);
-    Tap(u"cell_0_1"_s);
-    ASSERT_TRUE(Item(u"gridEditor"_s)->isVisible());
-    Type(u"60"_s);
-    QTest::keyClick(window.get(), Qt::Key_Return);
-    Settle();
+    EditCell(u"cell_0_1"_s, u"60"_s);
     EXPECT_EQ((*own->Values())[4]->Value(), u"60"_s);
     EXPECT_TRUE((*own->Values())[0]->Value().isNull());
 
@@ -208,12 +214,8 @@ TEST_F(EntryGridPanesTest, TheHardnessBoxSuggestsCompletesAndKeepsItsChoiceOnUnk
         measurement->Dropdown()->Add(option);
         options.append(option);
     }
-    auto result = std::make_shared<ChecklistResultViewModel>();
-    result->SetMeasurement(measurement);
-    ChecklistEntryViewModel entry;
-    entry.SetType(ChecklistType::Hardness);
-    entry.SetResult(result);
-    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, &entry), nullptr);
+    const auto entry = MeasurementEntry(measurement, ChecklistType::Hardness);
+    ASSERT_NE(LoadPane(u"Checklist/Presentation/Measurement/MeasurementChecklistView.qml"_s, entry.get()), nullptr);
 
     QQuickItem* box = Item(u"hardnessChoice"_s);
     ASSERT_NE(box, nullptr);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -214,4 +215,24 @@ TEST(EntryTypeSavingTest, FlippingTheMediumAlternates)
     pressure.SetType(static_cast<PressureType>(7));
     pressure.FlipType();
     EXPECT_EQ(pressure.Type(), PressureType::Air);
+}
+
+// A view model that goes away while its save is in flight: the save completes into nothing, and
+// the change made meanwhile is not written for a view model that no longer exists.
+TEST(EntryTypeSavingTest, AViewModelThatGoesDuringItsSaveStoresNothingMore)
+{
+    const auto provider = std::make_shared<RecordingChecklistProvider>();
+    provider->HoldSaves = true;
+    auto pressure = std::make_unique<Pressure::PressureViewModel>();
+    pressure->SetChecklistResultId(QUuid::createUuid());
+    pressure->EnableAutoSave(provider);
+    pressure->SetTime(5);
+    pressure->SetTime(6); // folded into the running round
+    ASSERT_EQ(provider->Writes.size(), 1);
+
+    pressure.reset();
+    provider->Release();
+    ASSERT_TRUE(SpinUntil([&] { return provider->HeldCount() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(provider->Writes.size(), 1);
 }
