@@ -22,6 +22,15 @@ cmake --build "$build_dir" --parallel "$("$root/scripts/compile-jobs.sh")"
 if [ "${1:-}" != "--sanitize" ]; then
     # Every QML file of the project through qmllint; any warning fails the run.
     cmake --build "$build_dir" --target all_qmllint
+    # A QML file that names the pages' singletons must import their module: its compiled
+    # bindings look them up there and, without the import, wait for them for ever.
+    unimported="$(grep -rlE '(Texts|AppResources)\.' --include='*.qml' "$root/Ostrel_ServiceApp.Core" \
+        | xargs -r grep -L '^import Ostrel_ServiceApp.Core$' || true)"
+    if [ -n "$unimported" ]; then
+        echo "These QML files use Texts or AppResources without 'import Ostrel_ServiceApp.Core':" >&2
+        echo "$unimported" >&2
+        exit 1
+    fi
 fi
 export QT_QPA_PLATFORM=offscreen
 # The credential-store tests need a Secret Service: run them all inside a session that has one.

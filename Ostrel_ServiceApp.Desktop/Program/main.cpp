@@ -3,7 +3,6 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogFile.h"
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
-#include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
@@ -88,8 +86,6 @@ int main(int argc, char** argv)
 
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     QQmlApplicationEngine engine;
-    Core::Shared::Localization::TextLookup texts;
-    engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName), &texts);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
                             new Desktop::Services::ChecklistImageProvider());
@@ -105,7 +101,8 @@ int main(int argc, char** argv)
         Desktop::Services::CrashReportingOptions::FromSettings(settings));
     auto pageHost = std::make_shared<Desktop::Navigation::QmlPageHost>(&engine, window);
     auto platform = std::make_shared<Desktop::DesktopInitializer>(folders, pageHost, crashReporter,
-        [&engine](const QVariantMap& resources) { engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), resources); },
+        // The pages reach the colours as the singleton AppResources of their module.
+        std::function<void(const QVariantMap&)>(),
         nullptr, std::make_shared<Desktop::Services::FileDialogMediaPicker>(&engine, window));
 
     int exitCode = 0;

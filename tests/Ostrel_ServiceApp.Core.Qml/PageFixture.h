@@ -2,12 +2,10 @@
 
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
-#include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
 #include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
 
 #include <QDir>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,10 +18,10 @@
 namespace Ostrel_ServiceApp::Testing {
 
 //! One page of the core's QML module in a window of the application's size on the offscreen
-//! platform, with the resources the head publishes ("AppResources", "Texts", the pictures'
-//! "image://checklistimages/<id>"). Every warning the
-//! QML engine reports (a binding that does not resolve, among others) fails the test, and
-//! `Shot` leaves a picture of the window in the build folder for a reviewer.
+//! platform, with the pictures' provider the head publishes ("image://checklistimages/<id>");
+//! the pages find "Texts" and "AppResources" in their module. Every warning the QML engine
+//! reports (a binding that does not resolve, among others) fails the test, and `Shot` leaves a
+//! picture of the window in the build folder for a reviewer.
 class PageFixture : public ::testing::Test
 {
 protected:
@@ -36,9 +34,6 @@ protected:
         });
         engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
                                 new Desktop::Services::ChecklistImageProvider());
-        engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), Core::App::ApplicationResources());
-        engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName),
-                                                 &texts);
         window->resize(1920, 1080);
         window->setColor(Qt::white);
     }
@@ -103,7 +98,6 @@ protected:
 
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window = std::make_unique<QQuickWindow>();
-    Core::Shared::Localization::TextLookup texts;
     QStringList warnings;
     QObject* page = nullptr;
 };

@@ -16,8 +16,7 @@ class TextLookup final : public QObject
 public:
     explicit TextLookup(QObject* parent = nullptr);
 
-    //! The name under which the pages find the lookup: the singleton, and the context property
-    //! the heads also publish for a page that does not import the module.
+    //! The name under which the pages find the lookup (the singleton of their module).
     static constexpr const char* ContextName = "Texts";
 
     [[nodiscard]] Q_INVOKABLE QString get(const QString& key) const;
