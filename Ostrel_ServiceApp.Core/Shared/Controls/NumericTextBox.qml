@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // A box for a number that may be absent: empty stands for none. Unfocused it shows the number in
-// the current locale with group separators and exactly `decimals` digits, then a blank and the
+// the German form, whatever the system's locale, with group separators and exactly `decimals` digits, then a blank and the
 // unit ("2,500 mm"); focused it shows the number alone, all of it selected. The typed value is
 // handed over (`committed`) when the box loses the focus or on Enter, and only when it changed.
 TextField {
@@ -11,7 +11,8 @@ TextField {
     property var value
     property int decimals: 0
     property string unit: ""
-    property var locale: Qt.locale()
+    // The application speaks German: its numbers are written and read in the German form.
+    property var locale: Qt.locale("de_DE")
 
     signal committed(var value)
 

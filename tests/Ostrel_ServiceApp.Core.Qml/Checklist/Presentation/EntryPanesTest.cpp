@@ -21,9 +21,10 @@ namespace {
 class EntryPanesTest : public Ostrel_ServiceApp::Testing::PageFixture
 {
 protected:
+    // The boxes write German numbers whatever the system's locale: the tests run in another one.
     void SetUp() override
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         PageFixture::SetUp();
     }
     void TearDown() override
