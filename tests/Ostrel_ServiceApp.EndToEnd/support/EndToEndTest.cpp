@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QQmlContext>
 #include <QSettings>
 #include <QTest>
 
@@ -61,8 +60,6 @@ void EndToEndTest::SetUp()
     server.Start();
     Core::Shared::Configuration::ServerUrlOverride::Set(server.BaseUrl());
 
-    engine.rootContext()->setContextProperty(QString::fromLatin1(Core::Shared::Localization::TextLookup::ContextName),
-                                             &texts);
     engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
                             new Desktop::Services::ChecklistImageProvider());
     engine.load(QUrl::fromLocalFile(QStringLiteral(OSTREL_MAIN_QML)));
@@ -75,9 +72,8 @@ void EndToEndTest::SetUp()
     auto platform = std::make_shared<Desktop::DesktopInitializer>(
         folders, pageHost,
         std::make_shared<Desktop::Services::LocalCrashReporter>(Desktop::Services::CrashReportingOptions::FromSettings(*settings)),
-        [this](const QVariantMap& resources) {
-            engine.rootContext()->setContextProperty(QStringLiteral("AppResources"), resources);
-        },
+        // The pages reach the colours as the singleton AppResources of their module, as in the head.
+        std::function<void(const QVariantMap&)>(),
         settings, std::make_shared<Desktop::Services::FileDialogMediaPicker>(&engine, window));
     app = std::make_unique<Core::App>(platform);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Ostrel_ServiceApp.Core/App.h"
-#include "Ostrel_ServiceApp.Core/Shared/Localization/TextLookup.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 
 #include "tools/ReferenceServer/Server.h"
@@ -86,7 +85,6 @@ protected:
     QTemporaryDir root;
     ReferenceServer::Server server;
     QQmlApplicationEngine engine;
-    Core::Shared::Localization::TextLookup texts;
     QQuickWindow* window = nullptr;
     std::shared_ptr<Desktop::Navigation::QmlPageHost> pageHost;
     std::unique_ptr<Core::App> app;
