@@ -189,11 +189,13 @@ QCoro::Task<> ChecklistProvider::InitChecklistResult(Opening& opening,
     if (!opening.Mould || opening.Mould->Id().isNull())
         co_return;
     // A new result is saved at once; it is not added to the list, so no other entry matches it.
+    // Another provider (the report's) may have stored one for the entry since the list was read:
+    // the service then answers that one, so the screens and the report share one result.
     const ResultPtr created = ChecklistResultViewModel::Create(entry->Id(), opening.Mould->Id());
-    entry->SetResult(created);
-    QCoro::Task<QUuid> saved = CreateOrUpdateChecklistResult(*created);
-    const QUuid id = co_await std::move(saved);
-    created->SetId(id);
+    QCoro::Task<std::shared_ptr<Sync::Models::ChecklistResult>> saved =
+        _checklistService->CreateChecklistResultIfAbsent(_mapperService->Map<Sync::Models::ChecklistResult>(*created));
+    const std::shared_ptr<Sync::Models::ChecklistResult> result = co_await std::move(saved);
+    entry->SetResult(_mapperService->Map<ChecklistResultViewModel>(result));
 }
 
 QCoro::Task<QUuid> ChecklistProvider::CreateOrUpdateChecklistResult(const ChecklistResultViewModel& checklistResultViewModel)

@@ -162,13 +162,14 @@ QCoro::Task<> ChecklistProvider::InitPressure(Opening& /*opening*/, EntryPtr ent
             pressure = _mapperService->Map<PressureViewModel>(*stored);
         } catch (const Lumivast::Common::System::NotImplementedException&) {
             // A medium this app does not know must not fail the whole mould: the test is shown
-            // with air, and the technician's next change stores that.
+            // with air, and its saves keep the stored medium until the technician chooses one.
             Lumivast::Common::Debugging::Logger::Warning(
                 QStringLiteral("The pressure test %1 has the unknown medium \"%2\"; it is shown as air.")
                     .arg(stored->Id.toString(QUuid::WithoutBraces), stored->Type));
             Sync::Models::Pressure known = *stored;
             known.Type = Mapping::MapperService::GetStringForPressureType(Enums::PressureType::Air);
             pressure = _mapperService->Map<PressureViewModel>(known);
+            pressure->SetUnknownMedium(stored->Type);
         }
     } else {
         // A fresh test, saved by the pane's first change.

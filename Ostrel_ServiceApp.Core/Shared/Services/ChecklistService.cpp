@@ -3,11 +3,33 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/UserRepositories.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/Mould.h"
 
+#include <functional>
+
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 
 using Lumivast::Common::Linq::Expressions::Col;
 using Lumivast::Common::SimpleContracts;
 using namespace Sync::Models;
+using Lumivast::EntityModel::Synchronization::Services::Database::DbConnection;
+
+namespace {
+
+//! The transaction's work: the first stored result of the entry and mould, else the record inserted.
+QCoro::Task<std::shared_ptr<ChecklistResult>> FindOrInsertResult(UserRepositories::RepositoryPtr<ChecklistResult> repository,
+                                                                  std::shared_ptr<ChecklistResult> record)
+{
+    QCoro::Task<std::shared_ptr<ChecklistResult>> fetched = repository->FetchOne(
+        Col(&ChecklistResult::ChecklistEntryId) == record->ChecklistEntryId && Col(&ChecklistResult::MouldId) == record->MouldId);
+    std::shared_ptr<ChecklistResult> stored = co_await std::move(fetched);
+    if (stored)
+        co_return stored;
+    record->Id = QUuid::createUuid();
+    QCoro::Task<bool> inserted = repository->Insert(record);
+    (void)co_await std::move(inserted);
+    co_return record;
+}
+
+} // namespace
 
 ChecklistService::ChecklistService(std::shared_ptr<Lumivast::EntityModel::Synchronization::Services::User::IUserService> userService, std::shared_ptr<ITranslationService> translationService)
     : _userService(SimpleContracts::NotNull(std::move(userService)))
@@ -61,6 +83,20 @@ QCoro::Task<QUuid> ChecklistService::CreateOrUpdateChecklistResult(std::shared_p
         onto.LanguageCode = from.LanguageCode;
         onto.Status = from.Status;
                                                         });
+}
+
+QCoro::Task<std::shared_ptr<ChecklistResult>> ChecklistService::CreateChecklistResultIfAbsent(std::shared_ptr<ChecklistResult> checklistResult)
+{
+    SimpleContracts::NotNull(checklistResult);
+    QCoro::Task<UserRepositories::ConnectionPtr> opened = UserRepositories::Connection(*_userService);
+    const UserRepositories::ConnectionPtr connection = co_await std::move(opened);
+    std::function<QCoro::Task<std::shared_ptr<ChecklistResult>>(DbConnection::AsyncConnection)> findOrInsert =
+        [repository = UserRepositories::In<ChecklistResult>(*connection), checklistResult](DbConnection::AsyncConnection) {
+            return FindOrInsertResult(repository, checklistResult);
+        };
+    QCoro::Task<std::shared_ptr<ChecklistResult>> transaction =
+        connection->RunInTransaction<std::shared_ptr<ChecklistResult>>(std::move(findOrInsert));
+    co_return co_await std::move(transaction);
 }
 
 QCoro::Task<QUuid> ChecklistService::GetHardnessDropdownResultIdForChecklistResultId(QUuid checklistResultId)

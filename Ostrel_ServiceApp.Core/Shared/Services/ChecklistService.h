@@ -22,6 +22,8 @@ public:
     [[nodiscard]] QCoro::Task<std::vector<std::shared_ptr<Sync::Models::ChecklistResult>>> GetChecklistResultsForMouldId(QUuid mouldId) override;
     [[nodiscard]] QCoro::Task<std::shared_ptr<Sync::Models::ServiceGroup>> GetServiceGroupForMouldId(QUuid mouldId) override;
     [[nodiscard]] QCoro::Task<QUuid> CreateOrUpdateChecklistResult(std::shared_ptr<Sync::Models::ChecklistResult> checklistResult) override;
+    [[nodiscard]] QCoro::Task<std::shared_ptr<Sync::Models::ChecklistResult>> CreateChecklistResultIfAbsent(
+        std::shared_ptr<Sync::Models::ChecklistResult> checklistResult) override;
     [[nodiscard]] QCoro::Task<QUuid> GetHardnessDropdownResultIdForChecklistResultId(QUuid checklistResultId) override;
     [[nodiscard]] QCoro::Task<QString> GetHardnessDropdownLabelForChecklistId(QUuid checklistId) override;
     [[nodiscard]] QCoro::Task<> UpdateHardnessDropdownId(QUuid checklistResultId, QUuid dropdownId) override;

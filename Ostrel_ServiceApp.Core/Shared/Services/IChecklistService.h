@@ -27,6 +27,12 @@ public:
     //! Inserts a new result (all-zero Id, which it replaces) or copies SwitchResult, Text, LanguageCode
     //! and Status onto the stored one; answers the Id.
     [[nodiscard]] virtual QCoro::Task<QUuid> CreateOrUpdateChecklistResult(std::shared_ptr<Sync::Models::ChecklistResult> checklistResult) = 0;
+    //! The stored result of the record's entry and mould, the first in database order; only when
+    //! there is none, inserts the record (its all-zero Id replaced by a new one). Lookup and insert
+    //! are one transaction, so two callers that open one mould at once create one result per entry.
+    //! Answers the stored record.
+    [[nodiscard]] virtual QCoro::Task<std::shared_ptr<Sync::Models::ChecklistResult>> CreateChecklistResultIfAbsent(
+        std::shared_ptr<Sync::Models::ChecklistResult> checklistResult) = 0;
     //! The chosen hardness value of the result, or the all-zero GUID.
     [[nodiscard]] virtual QCoro::Task<QUuid> GetHardnessDropdownResultIdForChecklistResultId(QUuid checklistResultId) = 0;
     //! The translated dropdown label of the checklist entry with this id, or the empty text.

@@ -60,7 +60,17 @@ public:
     void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
 
     [[nodiscard]] PressureType Type() const { return _type; }
-    void SetType(PressureType value) { Shared::ViewModels::SetIfChanged(this, _type, value, &PressureViewModel::TypeChanged); }
+    //! A new medium also drops a stored medium that this application does not know.
+    void SetType(PressureType value)
+    {
+        if (value != _type)
+            _unknownMedium.clear();
+        Shared::ViewModels::SetIfChanged(this, _type, value, &PressureViewModel::TypeChanged);
+    }
+    //! The stored medium's text when this application does not know it (the test is shown with
+    //! `Type` air meanwhile); saves keep it until the technician chooses a medium. Null otherwise.
+    [[nodiscard]] QString UnknownMedium() const { return _unknownMedium; }
+    void SetUnknownMedium(const QString& value) { _unknownMedium = value; }
     [[nodiscard]] std::optional<float> Value() const { return _value; }
     void SetValue(std::optional<float> value) { Shared::ViewModels::SetIfChanged(this, _value, value, &PressureViewModel::ValueChanged); }
     [[nodiscard]] std::optional<std::int32_t> Time() const { return _time; }
@@ -82,6 +92,8 @@ signals:
     void TemperatureChanged();
     void PressureDropChanged();
     void PressureLeakChanged();
+    //! A save of this view model failed: once per failed round of saves, whoever waited for it.
+    void saveFailed(const QString& message);
 
 private:
     [[nodiscard]] QVariant ValueVariant() const { return Shared::ViewModels::ToVariant(_value); }
@@ -99,6 +111,7 @@ private:
     QUuid _id;
     QUuid _checklistResultId;
     PressureType _type = PressureType::Air;
+    QString _unknownMedium;
     std::optional<float> _value;
     std::optional<std::int32_t> _time;
     std::optional<std::int32_t> _temperature;

@@ -367,7 +367,7 @@ std::shared_ptr<Pressure> MapperService::MapOne(const PressureViewModel& data) c
     pressure->PressureLeak = data.PressureLeak();
     pressure->Temperature = data.Temperature();
     pressure->Time = data.Time();
-    pressure->Type = GetStringForPressureType(data.Type());
+    pressure->Type = data.UnknownMedium().isNull() ? GetStringForPressureType(data.Type()) : data.UnknownMedium();
     return pressure;
 }
 

@@ -21,6 +21,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/ChecklistResult.h"
 
 #include "Lumivast.Common/System/ArgumentException.h"
+#include "Lumivast.Common/Threading/TaskCompletionSource.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/StatementRecorder.h"
 
@@ -85,6 +86,67 @@ protected:
     std::shared_ptr<Mapping::MapperService> Mapper = std::make_shared<Mapping::MapperService>(Seed.Translations);
     std::shared_ptr<ChecklistProvider> Provider = std::make_shared<ChecklistProvider>(
         Seed.Checklists, Mapper, Images, Seed.Spareparts, Seed.ErosionLabels, Seed.Measurements, Seed.Layers, Seed.Pressures);
+};
+
+//! The checklist service of the seed, whose reads of a mould's results wait until `readers` of
+//! them have begun: every opening then works from a list read before any of them created a result.
+class ResultsReadTogether final : public IChecklistService
+{
+public:
+    ResultsReadTogether(std::shared_ptr<IChecklistService> inner, int readers)
+        : _inner(std::move(inner))
+        , _readers(readers)
+    {
+    }
+
+    QCoro::Task<std::vector<std::shared_ptr<Records::ChecklistEntry>>> GetChecklistEntriesForChecklistId(QUuid id) override
+    {
+        return _inner->GetChecklistEntriesForChecklistId(id);
+    }
+    QCoro::Task<std::vector<std::shared_ptr<Records::Checklist>>> GetChecklistForServiceGroupId(QUuid id) override
+    {
+        return _inner->GetChecklistForServiceGroupId(id);
+    }
+    QCoro::Task<std::vector<std::shared_ptr<ChecklistResult>>> GetChecklistResultsForMouldId(QUuid mouldId) override
+    {
+        QCoro::Task<std::vector<std::shared_ptr<ChecklistResult>>> reading = _inner->GetChecklistResultsForMouldId(mouldId);
+        auto results = co_await std::move(reading);
+        if (++_arrived == _readers)
+            _together.SetResult();
+        QCoro::Task<> waiting = _together.Task();
+        co_await std::move(waiting);
+        co_return results;
+    }
+    QCoro::Task<std::shared_ptr<ServiceGroup>> GetServiceGroupForMouldId(QUuid mouldId) override
+    {
+        return _inner->GetServiceGroupForMouldId(mouldId);
+    }
+    QCoro::Task<QUuid> CreateOrUpdateChecklistResult(std::shared_ptr<ChecklistResult> result) override
+    {
+        return _inner->CreateOrUpdateChecklistResult(std::move(result));
+    }
+    QCoro::Task<std::shared_ptr<ChecklistResult>> CreateChecklistResultIfAbsent(std::shared_ptr<ChecklistResult> result) override
+    {
+        return _inner->CreateChecklistResultIfAbsent(std::move(result));
+    }
+    QCoro::Task<QUuid> GetHardnessDropdownResultIdForChecklistResultId(QUuid id) override
+    {
+        return _inner->GetHardnessDropdownResultIdForChecklistResultId(id);
+    }
+    QCoro::Task<QString> GetHardnessDropdownLabelForChecklistId(QUuid id) override
+    {
+        return _inner->GetHardnessDropdownLabelForChecklistId(id);
+    }
+    QCoro::Task<> UpdateHardnessDropdownId(QUuid resultId, QUuid dropdownId) override
+    {
+        return _inner->UpdateHardnessDropdownId(resultId, dropdownId);
+    }
+
+private:
+    std::shared_ptr<IChecklistService> _inner;
+    int _readers;
+    int _arrived = 0;
+    Lumivast::Common::Threading::TaskCompletionSource<> _together;
 };
 
 QStringList Names(const auto& list)
@@ -164,6 +226,46 @@ TEST_F(ChecklistProviderTest, OpeningBuildsTheSortedTreeAndCreatesEachMissingRes
     EXPECT_NE(Provider->Checklist()[0], firstChecklist);
     EXPECT_EQ(Provider->Checklist()[0]->Id(), firstChecklist->Id());
     EXPECT_EQ(EntryFor(Seed.Manual->Id)->Result()->Id(), manualResult);
+}
+
+TEST_F(ChecklistProviderTest, TwoProvidersOpeningOneMouldAtOnceShareOneResultPerEntry)
+{
+    // The screens' provider and the report's, over one database; both have read the mould's
+    // results before either creates the missing ones.
+    const auto together = std::make_shared<ResultsReadTogether>(Seed.Checklists, 2);
+    const auto open = [&] {
+        return std::make_shared<ChecklistProvider>(together, Mapper, Images, Seed.Spareparts, Seed.ErosionLabels,
+                                                   Seed.Measurements, Seed.Layers, Seed.Pressures);
+    };
+    const auto screens = open();
+    const auto report = open();
+    const std::size_t storedBefore = Rows<ChecklistResult>().size();
+    QCoro::Task<> first = screens->InitChecklistProviderForMould(MouldOf(Seed.MouldRow));
+    QCoro::Task<> second = report->InitChecklistProviderForMould(MouldOf(Seed.MouldRow));
+    WaitFor(std::move(first));
+    WaitFor(std::move(second));
+
+    // Three entries had no result: each has one now, and both providers show that one.
+    const auto rows = Rows<ChecklistResult>();
+    EXPECT_EQ(rows.size(), storedBefore + 3);
+    for (const QUuid& entryId : {Seed.Manual->Id, Seed.HardnessSecond->Id, Seed.WithImage->Id}) {
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const auto& row) { return row->ChecklistEntryId == entryId && row->MouldId == Seed.MouldRow->Id; }),
+                  1);
+        const auto entryOf = [&](const ChecklistProvider& provider) {
+            for (const auto& checklist : provider.Checklist())
+                for (const auto& entry : *checklist->Entries())
+                    if (entry->Id() == entryId)
+                        return entry;
+            return std::shared_ptr<ChecklistEntryViewModel>();
+        };
+        const auto onScreen = entryOf(*screens);
+        const auto inReport = entryOf(*report);
+        ASSERT_TRUE(onScreen && onScreen->Result() && inReport && inReport->Result());
+        EXPECT_FALSE(onScreen->Result()->Id().isNull());
+        EXPECT_EQ(onScreen->Result()->Id(), inReport->Result()->Id());
+        EXPECT_EQ(onScreen->Result()->Status(), ChecklistStatus::None);
+    }
 }
 
 TEST_F(ChecklistProviderTest, AMouldWithoutIdOrGroupShowsNoChecklistsAndOnlyAStoredMouldIsAsked)
@@ -353,8 +455,9 @@ TEST_F(ChecklistProviderTest, APressureTestIsMappedOrStartsFreshAndUnsaved)
 }
 
 // A stored medium that is neither air nor water does not fail the opening: the test shows air
-// with its stored values, and the rest of the mould is there.
-TEST_F(ChecklistProviderTest, AnUnknownStoredMediumShowsAsAirAndTheMouldStillOpens)
+// with its stored values, and the rest of the mould is there. Changes of the other fields keep
+// the stored medium; choosing a medium replaces it.
+TEST_F(ChecklistProviderTest, AnUnknownStoredMediumShowsAsAirAndStaysUntilAMediumIsChosen)
 {
     const auto row = Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id);
     ASSERT_TRUE(row);
@@ -367,6 +470,17 @@ TEST_F(ChecklistProviderTest, AnUnknownStoredMediumShowsAsAirAndTheMouldStillOpe
     EXPECT_EQ(pressure->Type(), PressureType::Air);
     EXPECT_EQ(pressure->Value(), std::optional<float>(6.5F));
     EXPECT_TRUE(EntryFor(Seed.PressureNone->Id)->Result()->Pressure());
+
+    pressure->SetValue(7.0F);
+    WaitFor(pressure->WhenSaved());
+    EXPECT_EQ(Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id)->Type, u"oil"_s);
+    EXPECT_EQ(Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id)->PressureValue, std::optional<float>(7.0F));
+    pressure->FlipType();
+    WaitFor(pressure->WhenSaved());
+    EXPECT_EQ(Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id)->Type, u"water"_s);
+    pressure->FlipType();
+    WaitFor(pressure->WhenSaved());
+    EXPECT_EQ(Seed.Db.Stored<Records::Pressure>(Seed.WaterTest->Id)->Type, u"air"_s);
 }
 
 TEST_F(ChecklistProviderTest, EveryEntryOfAMeasurementTypeSharesTheSameSeries)
