@@ -135,12 +135,10 @@ QCoro::Task<> LoginViewModel::Login()
     const QString password = _password;
     const PreferencesStorePtr store = _sharedPreferencesStore;
     const AuthServicePtr auth = _authService;
+    // An unticked box leaves remembered data as they are: the next login screen offers them again.
     if (_saveLoginData) {
         QCoro::Task<> saving = store->SaveLoginData(email, password);
         co_await saving;
-    } else {
-        QCoro::Task<> forgetting = store->DeleteLoginData();
-        co_await forgetting;
     }
     auto signingIn = auth->Login(email, password);
     co_await signingIn;

@@ -60,8 +60,8 @@ public:
     //! Can execute while neither e-mail nor password is empty or white space only.
     [[nodiscard]] Shared::ViewModels::AsyncCommand* LoginCommand() const noexcept { return _loginCommand; }
 
-    //! The command's work: remembers the login data when the box is ticked and forgets remembered
-    //! data when it is not (the user asked not to be remembered), then signs in.
+    //! The command's work: remembers the login data when the box is ticked (replacing earlier
+    //! ones) and leaves remembered data untouched when it is not, then signs in.
     [[nodiscard]] QCoro::Task<> Login();
     //! Sets "de-DE", loads the translations, then opens the synchronisation page on the UI thread.
     //! A failure is logged and shown as the error text; it never ends the task.

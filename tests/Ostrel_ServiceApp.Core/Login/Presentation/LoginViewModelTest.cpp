@@ -130,7 +130,7 @@ TEST_F(LoginViewModelTest, ANewScreenIsFilledFromTheRememberedData)
     EXPECT_TRUE(viewModel->LoginCommand()->CanExecute());
 }
 
-TEST_F(LoginViewModelTest, ATickedBoxRemembersAsTypedAndAnUntickedOneForgets)
+TEST_F(LoginViewModelTest, ATickedBoxRemembersAsTypedAndAnUntickedOneLeavesTheRememberedData)
 {
     auth->Failure = ApiFailure(401);
     const auto viewModel = Create();
@@ -142,15 +142,20 @@ TEST_F(LoginViewModelTest, ATickedBoxRemembersAsTypedAndAnUntickedOneForgets)
     EXPECT_EQ(secrets->Entries.value(QStringLiteral("username")), QStringLiteral(" tech@ostrel.de"));
     EXPECT_EQ(secrets->Entries.value(QStringLiteral("password")), QStringLiteral("geheim "));
 
-    // The user asked not to be remembered: nothing stays in the protected store.
+    // Unticked, with other data typed: the remembered data stay as they were and fill the next
+    // login screen again.
     const auto next = Create();
     EXPECT_TRUE(next->SaveLoginData());
     next->SetSaveLoginData(false);
+    next->SetEmail(QStringLiteral("kollege@ostrel.de"));
+    next->SetPassword(QStringLiteral("anders"));
     SignIn(*next);
-    EXPECT_TRUE(secrets->Entries.isEmpty());
+    EXPECT_EQ(secrets->Entries.value(QStringLiteral("username")), QStringLiteral(" tech@ostrel.de"));
+    EXPECT_EQ(secrets->Entries.value(QStringLiteral("password")), QStringLiteral("geheim "));
     const auto third = Create();
-    EXPECT_EQ(third->Email(), QStringLiteral(""));
-    EXPECT_FALSE(third->SaveLoginData());
+    EXPECT_EQ(third->Email(), QStringLiteral(" tech@ostrel.de"));
+    EXPECT_EQ(third->Password(), QStringLiteral("geheim "));
+    EXPECT_TRUE(third->SaveLoginData());
 }
 
 TEST_F(LoginViewModelTest, AFailedSignInShowsTheReasonOfItsStatus)
