@@ -40,6 +40,8 @@
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Brushes.h"
 #include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/Colors.h"
 
+#include <QCoreApplication>
+
 namespace Ostrel_ServiceApp::Core {
 
 using Lumivast::Common::Debugging::Logger;
@@ -89,7 +91,14 @@ App::App(std::shared_ptr<IPlatformInitializer> platformInitializer, AppOverrides
     , _platform(Registered(*SimpleContracts::NotNull(std::move(platformInitializer))))
     , _eventAggregator(std::make_shared<Lumivast::Framework::Events::EventAggregator>())
 {
+    // The engine's version service reads it from the application object.
+    QCoreApplication::setApplicationVersion(Version());
     RegisterTypes();
+}
+
+QString App::Version()
+{
+    return QStringLiteral(OSTREL_SERVICE_APP_VERSION);
 }
 
 App::~App()

@@ -100,7 +100,12 @@ public:
     //! The URL of a page of the core's QML module by its path below Ostrel_ServiceApp.Core/.
     [[nodiscard]] static QUrl PageUrl(const QString& relativePath);
 
+    //! The application's version, the project's ("0.1.0"): what requests carry in front of the
+    //! configuration's variant ("LV-Version: 0.1.0-dev") and the log rows as the app version.
+    [[nodiscard]] static QString Version();
+
     //! Throws ArgumentNullException for a null initialiser or a platform service it left null.
+    //! Makes `Version` the application's version first.
     explicit App(std::shared_ptr<IPlatformInitializer> platformInitializer, AppOverrides overrides = {});
     App(const App&) = delete;
     App& operator=(const App&) = delete;

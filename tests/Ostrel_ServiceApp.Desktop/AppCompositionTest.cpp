@@ -44,6 +44,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <QColor>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -160,6 +161,18 @@ TEST_F(AppCompositionTest, EffectiveImplementationsAreTheOnesTheRegistrationOrde
     EXPECT_TRUE(Is<ServiceGroupService>(app->ServiceGroupsService()));
     EXPECT_TRUE(Is<SharedPreferencesStore>(app->SharedPreferencesStore()));
     EXPECT_EQ(app->GateFeed()->AppliedProbe(), 0u);
+}
+
+// The version header is the application's version followed by the configuration's variant.
+TEST_F(AppCompositionTest, RequestsCarryTheProjectsVersionInFrontOfTheVariant)
+{
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QString());
+    const auto app = MakeApp();
+    const QString version = app->Engine().AppVersionService()->GetAppVersion();
+    QCoreApplication::setApplicationVersion(before);
+    EXPECT_EQ(version, Core::App::Version());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$")).match(version).hasMatch()) << version.toStdString();
 }
 
 TEST_F(AppCompositionTest, LongLivedViewModelsAreSharedAndPerNavigationOnesAreNew)
