@@ -104,7 +104,7 @@ QCoro::Task<> DesktopPdfPathService::SavePDF(QByteArray stream, QString fileName
     co_await std::move(work);
 }
 
-QCoro::Task<> DesktopPdfPathService::LaunchFile(QString fullPath)
+QCoro::Task<bool> DesktopPdfPathService::LaunchFile(QString fullPath)
 {
     const std::shared_ptr<Core::Shared::Services::ILauncher> launcher = _launcher;
     const std::shared_ptr<Core::Shared::Services::ICrashReporter> crashReporter = _crashReporter;
@@ -120,13 +120,14 @@ QCoro::Task<> DesktopPdfPathService::LaunchFile(QString fullPath)
         if (folder.isEmpty() || !IsInside(file, folder))
             throw Lumivast::Common::System::UnauthorizedAccessException(
                 QStringLiteral("Refused to launch %1: it is not a report of the PDF folder").arg(fullPath));
-        if (!launcher->OpenFile(file))
-            crashReporter->CaptureMessage(QStringLiteral("Can't launch File for Path %1!").arg(fullPath),
-                                          Lumivast::Common::Debugging::Severity::Error);
+        if (launcher->OpenFile(file))
+            co_return true;
+        crashReporter->CaptureMessage(QStringLiteral("Can't launch File for Path %1!").arg(fullPath),
+                                      Lumivast::Common::Debugging::Severity::Error);
     } catch (...) {
         crashReporter->CaptureException(std::current_exception());
     }
-    co_return;
+    co_return false;
 }
 
 } // namespace Ostrel_ServiceApp::Desktop::Services

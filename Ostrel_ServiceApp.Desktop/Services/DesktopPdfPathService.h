@@ -27,8 +27,8 @@ public:
     GetFilePathsForMouldId(QUuid mouldId) override;
     //! Opens only files that lie inside the PDF folder; anything else (a missing file, a path
     //! outside) is reported to the crash reporter, and so is a launcher that refuses
-    //! ("Can't launch File for Path {path}!"). Never fails.
-    [[nodiscard]] QCoro::Task<> LaunchFile(QString fullPath) override;
+    //! ("Can't launch File for Path {path}!") and answered with false. Never fails.
+    [[nodiscard]] QCoro::Task<bool> LaunchFile(QString fullPath) override;
     //! Fails with ArgumentException for a name that is not a single path component.
     [[nodiscard]] QCoro::Task<> SavePDF(QByteArray stream, QString fileName, QUuid mouldId) override;
 

@@ -5,6 +5,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Localization/TextResource.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IOstrelPdfPathService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IPdfService.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ErrorToast.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IToastService.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
@@ -12,6 +13,7 @@
 #include "Lumivast.Common/SimpleContracts.h"
 #include "Lumivast.Common/System/Exception.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <utility>
@@ -49,7 +51,7 @@ MouldInfoViewModel::MouldInfoViewModel(NavigatorPtr navigationService, UserServi
     , _toastService(std::move(toastService))
     , _files(std::make_unique<FileList>())
     , _saveMouldCommand(new AsyncCommand([this] { return SaveMould(); }, [this] { return CanSave(); }, this))
-    , _generatePdfCommand(new AsyncCommand([this] { return GeneratePDF(); }, {}, this))
+    , _generatePdfCommand(new AsyncCommand([this] { return GeneratePDF(); }, [this] { return HasStoredId(); }, this))
     , _launchFileCommand(new AsyncTextCommand([this](QString path) { return LaunchFile(std::move(path)); }, {}, this))
 {
     SimpleContracts::RequiresNotNull(EventAggregator(), QStringLiteral("eventAggregator"));
@@ -107,6 +109,11 @@ QCoro::Task<> MouldInfoViewModel::SaveMould()
     co_await std::move(saving);
 }
 
+bool MouldInfoViewModel::HasStoredId() const
+{
+    return _mould && !_mould->Id().isNull();
+}
+
 QCoro::Task<> MouldInfoViewModel::ReloadFiles()
 {
     if (!_mould)
@@ -115,6 +122,9 @@ QCoro::Task<> MouldInfoViewModel::ReloadFiles()
     const QPointer<MouldInfoViewModel> self(this);
     const std::shared_ptr<Shared::Services::IOstrelPdfPathService> pathService = _pdfPathService;
     _files->Clear();
+    // A mould saved a moment ago has no id until the list reloads it: its folder is not known.
+    if (!HasStoredId())
+        co_return;
     QCoro::Task<QList<Shared::Services::PdfFileEntry>> listing = pathService->GetFilePathsForMouldId(_mould->Id());
     const QList<Shared::Services::PdfFileEntry> entries = co_await std::move(listing);
     // A later reload (another mould, or the same one after new files) owns the list now.
@@ -133,7 +143,7 @@ QCoro::Task<> MouldInfoViewModel::ReloadFiles()
 
 QCoro::Task<> MouldInfoViewModel::GeneratePDF()
 {
-    if (!_mould)
+    if (!HasStoredId())
         co_return;
     const MouldPtr mould = _mould;
     const QUuid mouldId = mould->Id();
@@ -158,8 +168,12 @@ QCoro::Task<> MouldInfoViewModel::GeneratePDF()
 QCoro::Task<> MouldInfoViewModel::LaunchFile(QString fullpath)
 {
     const std::shared_ptr<Shared::Services::IOstrelPdfPathService> pathService = _pdfPathService;
-    QCoro::Task<> launching = pathService->LaunchFile(std::move(fullpath));
-    co_await std::move(launching);
+    const QPointer<MouldInfoViewModel> self(this);
+    const QString fileName = QFileInfo(fullpath).fileName();
+    QCoro::Task<bool> launching = pathService->LaunchFile(std::move(fullpath));
+    const bool launched = co_await std::move(launching);
+    if (!launched && self)
+        self->ShowToast(QStringLiteral("Der PDF-Bericht %1 konnte nicht geöffnet werden.").arg(fileName));
 }
 
 QCoro::Task<> MouldInfoViewModel::SelectAndReload(MouldPtr mould)
@@ -196,6 +210,7 @@ void MouldInfoViewModel::SetMould(MouldPtr mould)
         };
     }
     emit MouldChanged();
+    _generatePdfCommand->Reevaluate();
     Revalidate();
 }
 
@@ -226,8 +241,7 @@ void MouldInfoViewModel::ReportFailure(const QString& what, const std::exception
 
 void MouldInfoViewModel::ShowToast(const QString& body)
 {
-    QCoro::Task<> toast = _toastService->ShowSimpleToast(QStringLiteral("Fehler"), body);
-    TaskExtensions::FireAndForget(std::move(toast));
+    Shared::Services::ShowErrorToast(*_toastService, body);
 }
 
 } // namespace Ostrel_ServiceApp::Core::Dashboard::Presentation

@@ -78,13 +78,15 @@ public:
     //! Without a mould complete at once; otherwise the mould use cases' save of the mould.
     [[nodiscard]] QCoro::Task<> SaveMould();
     //! Refills Files with the current mould's files in the folder service's order. When another
-    //! reload starts before this one has its list, this one's list is dropped.
+    //! reload starts before this one has its list, this one's list is dropped. Nothing for a mould
+    //! without id (saved a moment ago, before the list reloaded it).
     [[nodiscard]] QCoro::Task<> ReloadFiles();
     //! Renders the mould's reports, saves them one after the other, then reloads Files. A failed
     //! save ends it (the files saved before stay); an incomplete report is saved as far as it
-    //! goes and then announced.
+    //! goes and then announced. Nothing (and not executable) for a mould without id.
     [[nodiscard]] QCoro::Task<> GeneratePDF();
-    //! Opens the file with the system's default application.
+    //! Opens the file with the system's default application; a file that cannot be shown is
+    //! told to the technician with the toast.
     [[nodiscard]] QCoro::Task<> LaunchFile(QString fullpath);
 
     //! False as soon as one of the five texts is blank (empty or white space only).
@@ -104,6 +106,8 @@ private:
     [[nodiscard]] MouldViewModel* MouldObject() const noexcept { return _mould.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilesModel() const noexcept { return _files.get(); }
     [[nodiscard]] bool CanSave() const;
+    //! Whether the form shows a mould that has its id: the PDF reports live in its folder.
+    [[nodiscard]] bool HasStoredId() const;
     [[nodiscard]] QCoro::Task<> SelectAndReload(MouldPtr mould);
     void SetMould(MouldPtr mould);
     void Revalidate();

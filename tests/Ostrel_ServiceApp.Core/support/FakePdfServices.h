@@ -26,6 +26,10 @@ public:
 
     QMap<QUuid, QList<Entry>> Folders;
     QStringList Launched;
+    //! What a launch answers: whether the file could be shown.
+    bool LaunchSucceeds = true;
+    //! The mould ids of the listings, in order.
+    QList<QUuid> Listed;
     QStringList SavedNames;
     bool HoldListings = false;
     std::exception_ptr ListFailure;
@@ -39,15 +43,16 @@ public:
             QCoro::Task<> waiting = _held.back().Task();
             co_await std::move(waiting);
         }
+        Listed << mouldId;
         if (ListFailure)
             std::rethrow_exception(ListFailure);
         QList<Entry> files = Folders.value(mouldId);
         co_return files;
     }
-    QCoro::Task<> LaunchFile(QString fullPath) override
+    QCoro::Task<bool> LaunchFile(QString fullPath) override
     {
         Launched << fullPath;
-        co_return;
+        co_return LaunchSucceeds;
     }
     QCoro::Task<> SavePDF(QByteArray, QString fileName, QUuid mouldId) override
     {

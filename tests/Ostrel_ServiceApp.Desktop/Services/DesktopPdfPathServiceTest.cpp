@@ -92,11 +92,12 @@ TEST_F(DesktopPdfPathServiceTest, LaunchesOnlyReportsOfThePdfFolderAndNeverFails
 {
     WaitFor(service.SavePDF(QByteArray("%PDF"), QStringLiteral("report.pdf"), mouldId));
     const QString report = mouldFolder + QStringLiteral("/report.pdf");
-    WaitFor(service.LaunchFile(report));
+    EXPECT_TRUE(WaitFor(service.LaunchFile(report)));
     EXPECT_EQ(launcher->OpenedFiles, QStringList{report});
 
+    // Every refusal answers false, so the form can tell the technician.
     launcher->Accepts = false;
-    WaitFor(service.LaunchFile(report));
+    EXPECT_FALSE(WaitFor(service.LaunchFile(report)));
     EXPECT_EQ(crashReporter->Messages(), QStringList{QStringLiteral("Can't launch File for Path %1!").arg(report)});
     EXPECT_EQ(crashReporter->Levels().value(0), Lumivast::Common::Debugging::Severity::Error);
     launcher->Accepts = true;
@@ -107,12 +108,12 @@ TEST_F(DesktopPdfPathServiceTest, LaunchesOnlyReportsOfThePdfFolderAndNeverFails
     ASSERT_TRUE(outsideFile.open(QIODevice::WriteOnly));
     outsideFile.close();
     ASSERT_TRUE(QFile::link(outside, mouldFolder + QStringLiteral("/link.pdf")));
-    WaitFor(service.LaunchFile(outside));
-    WaitFor(service.LaunchFile(mouldFolder + QStringLiteral("/../../../outside.pdf")));
-    WaitFor(service.LaunchFile(mouldFolder + QStringLiteral("/link.pdf")));
+    EXPECT_FALSE(WaitFor(service.LaunchFile(outside)));
+    EXPECT_FALSE(WaitFor(service.LaunchFile(mouldFolder + QStringLiteral("/../../../outside.pdf"))));
+    EXPECT_FALSE(WaitFor(service.LaunchFile(mouldFolder + QStringLiteral("/link.pdf"))));
     // A file that is gone.
     QFile::remove(report);
-    WaitFor(service.LaunchFile(report));
+    EXPECT_FALSE(WaitFor(service.LaunchFile(report)));
 
     EXPECT_EQ(launcher->OpenedFiles.size(), 2);
     const QStringList reports = crashReporter->Exceptions();

@@ -237,6 +237,45 @@ TEST_F(MouldInfoViewModelTest, SelectingAMouldListsItsFilesAndGeneratingAddsTheN
     EXPECT_EQ(vm.Files().Count(), 3);
 }
 
+TEST_F(MouldInfoViewModelTest, AMouldSavedAMomentAgoHasNoPdfActionUntilItHasItsId)
+{
+    // Saved, but the list has not reloaded it yet: no id, so no folder of its own, and the
+    // previous mould's files are not shown for it.
+    const auto previous = StoredMould(QStringLiteral("K-0"));
+    paths->Folders[previous->Id()] = {{QStringLiteral("/pdf/old.pdf"), QStringLiteral("old.pdf")}};
+    Select(previous);
+    ASSERT_EQ(vm.Files().Count(), 1);
+    paths->Listed.clear();
+    auto saved = MouldViewModel::Create();
+    saved->SetIsSet(true);
+    pdf->Report.Documents = {{QByteArray("%PDF-1"), QStringLiteral("a.pdf")}};
+    Select(saved);
+    EXPECT_TRUE(vm.Files().IsEmpty());
+    EXPECT_FALSE(vm.GeneratePDFCommand()->CanExecute());
+    WaitFor(vm.GeneratePDF());
+    WaitFor(vm.ReloadFiles());
+    EXPECT_EQ(pdf->Calls, 0);
+    EXPECT_TRUE(paths->SavedNames.isEmpty());
+    EXPECT_TRUE(paths->Listed.isEmpty());
+
+    // Once the reloaded list hands over the stored mould, the report goes into its folder.
+    const auto stored = StoredMould(QStringLiteral("K-1"));
+    Select(stored);
+    EXPECT_TRUE(vm.GeneratePDFCommand()->CanExecute());
+    WaitFor(vm.GeneratePDFCommand()->ExecuteAsync());
+    EXPECT_EQ(Names(vm.Files()), QStringList{QStringLiteral("a.pdf")});
+    EXPECT_EQ(paths->Folders.value(QUuid()).size(), 0);
+    EXPECT_EQ(paths->Folders.value(stored->Id()).size(), 1);
+}
+
+TEST_F(MouldInfoViewModelTest, AReportThatCannotBeShownIsToldToTheTechnician)
+{
+    paths->LaunchSucceeds = false;
+    WaitFor(vm.LaunchFileCommand()->ExecuteAsync(QStringLiteral("/pdf/k-1/Bericht.pdf")));
+    EXPECT_EQ(paths->Launched, QStringList{QStringLiteral("/pdf/k-1/Bericht.pdf")});
+    EXPECT_EQ(toasts->Toasts, QStringList{QStringLiteral("Fehler|Der PDF-Bericht Bericht.pdf konnte nicht geöffnet werden.")});
+}
+
 TEST_F(MouldInfoViewModelTest, AnOlderReloadThatAnswersLastLeavesOnlyTheCurrentMouldsFiles)
 {
     const auto first = StoredMould(QStringLiteral("K-1"));
