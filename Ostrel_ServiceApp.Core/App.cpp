@@ -238,7 +238,7 @@ const std::shared_ptr<Core::Checklist::Presentation::Image::ChecklistImageViewMo
         _checklistImageViewModel = Core::Checklist::Presentation::Image::ChecklistImageViewModel::Create(
             _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider,
             _platform.MediaPicker ? _platform.MediaPicker : std::make_shared<NoMediaPicker>(), _platform.CrashReporter,
-            _uiDispatcher);
+            _uiDispatcher, _platform.ToastService);
     return _checklistImageViewModel;
 }
 
@@ -255,7 +255,8 @@ const std::shared_ptr<Checklist::Presentation::ChecklistProgressViewModel>& App:
 {
     if (!_checklistProgressViewModel)
         _checklistProgressViewModel = std::make_shared<Checklist::Presentation::ChecklistProgressViewModel>(
-            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider);
+            _navigator, _engine->UserService(), _mapperService, _eventAggregator, _checklistProvider,
+            _platform.ToastService);
     return _checklistProgressViewModel;
 }
 

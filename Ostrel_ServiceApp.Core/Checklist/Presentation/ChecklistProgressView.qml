@@ -28,6 +28,9 @@ Item {
     ColumnLayout {
         objectName: "mainGrid"
         anchors.fill: parent
+        // Under the hint the controls still show the previous mould's entry: they take no input,
+        // and a remark editor that had the focus lets it go.
+        enabled: view.hasChecklist
         anchors.leftMargin: 20
         anchors.rightMargin: 20
         anchors.bottomMargin: 20
@@ -288,12 +291,19 @@ Item {
         }
     }
 
-    // The hint while the mould has no checklist, over everything.
+    // The hint while the mould has no checklist, over everything; it takes every tap and scroll.
     Rectangle {
         objectName: "noChecklistOverlay"
         anchors.fill: parent
         color: "white"
         visible: !view.hasChecklist
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
 
         Row {
             anchors.centerIn: parent

@@ -1,9 +1,12 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistPaneRule.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/MeasurementValueViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementsViewModel.h"
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectChecklistEntryEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ErrorToast.h"
 
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Extensions/TaskExtensions.h"
@@ -16,6 +19,7 @@
 #include <QThread>
 
 #include <exception>
+#include <type_traits>
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
@@ -53,14 +57,18 @@ QString MessageOf(const std::exception_ptr& error)
 ChecklistProgressViewModel::ChecklistProgressViewModel(NavigatorPtr navigationService, UserServicePtr userService,
                                                        MapperServicePtr mapperService,
                                                        EventAggregatorPtr eventAggregator,
-                                                       ProviderPtr checklistProvider, QObject* parent)
+                                                       ProviderPtr checklistProvider,
+                                                       std::shared_ptr<Shared::Services::IToastService> toastService,
+                                                       QObject* parent)
     : ViewModelBase(std::move(navigationService), std::move(userService), std::move(mapperService),
                     std::move(eventAggregator), parent)
     , _provider(std::move(checklistProvider))
+    , _toastService(std::move(toastService))
     , _checklist(std::make_unique<ChecklistList>())
 {
     Lumivast::Common::SimpleContracts::RequiresNotNull(EventAggregator(), QStringLiteral("eventAggregator"));
     Lumivast::Common::SimpleContracts::RequiresNotNull(_provider, QStringLiteral("checklistProvider"));
+    Lumivast::Common::SimpleContracts::RequiresNotNull(_toastService, QStringLiteral("toastService"));
 
     _skipCommand = new AsyncCommand([this] { return SkipChecklistEntry(); }, [this] { return _skipAllowed; }, this);
     _finishCommand = new AsyncCommand([this] { return FinishChecklistEntry(); }, {}, this);
@@ -147,9 +155,10 @@ QCoro::Task<> ChecklistProgressViewModel::LoadMould(MouldPtr mould)
     } catch (...) {
         // The list and the selection stay as they were.
         const QString message = MessageOf(std::current_exception());
-        Logger::Error(QStringLiteral("Loading the checklists of the mould failed: %1").arg(message));
         if (self)
-            emit self->saveFailed(message);
+            self->ReportFailure(QStringLiteral("Loading the checklists of the mould"), message);
+        else
+            Logger::Error(QStringLiteral("Loading the checklists of the mould failed: %1").arg(message));
         co_return;
     }
     if (!self)
@@ -167,6 +176,7 @@ void ChecklistProgressViewModel::GetChecklistFromProviderAndSetSelectedItem(std:
         std::erase_if(self->_savers, [](const auto& item) { return !item.second->IsSaving(); });
         self->_checklist->Clear();
         self->_checklist->AddRange(self->_provider->Checklist());
+        self->ReportSaveFailuresBelow(*self->_checklist);
         self->SetSelectedChecklist(self->_checklist->IsEmpty() ? ChecklistPtr{} : (*self->_checklist)[0]);
     };
     if (QThread::currentThread() == thread())
@@ -250,6 +260,11 @@ std::shared_ptr<SerialSaver> ChecklistProgressViewModel::SaverFor(const ResultPt
             [provider = _provider, weak = std::weak_ptr<ChecklistResultViewModel>(result)] {
                 return StoreResult(provider, weak);
             });
+        // Once per round: requests folded into a failing round fail with it, but it is one save.
+        connect(saver.get(), &SerialSaver::idle, this, [this](bool succeeded, const QString& message) {
+            if (!succeeded)
+                ReportFailure(QStringLiteral("Saving a checklist result"), message);
+        });
     }
     return saver;
 }
@@ -274,12 +289,54 @@ void ChecklistProgressViewModel::StartSave(ResultPtr result)
                 auto save = self->SaveResult(result);
                 co_await save;
             } catch (...) {
-                const QString message = MessageOf(std::current_exception());
-                Logger::Error(QStringLiteral("Saving a checklist result failed: %1").arg(message));
-                if (self)
-                    emit self->saveFailed(message);
+                // The result's saver has reported the failed round.
             }
         });
+}
+
+void ChecklistProgressViewModel::ReportFailure(const QString& what, const QString& message)
+{
+    Logger::Error(QStringLiteral("%1 failed: %2").arg(what, message));
+    emit saveFailed(message);
+    Shared::Services::ShowErrorToast(*_toastService, message);
+}
+
+void ChecklistProgressViewModel::ReportPaneSaveFailure(const QString& message)
+{
+    ReportFailure(QStringLiteral("Saving the values of a checklist entry"), message);
+}
+
+void ChecklistProgressViewModel::ReportSaveFailuresBelow(const ChecklistList& checklists)
+{
+    // Unique connections: the measurement series are shared by every entry of their type, and a
+    // mould opened again may hand over objects connected before.
+    const auto forward = [this](const auto* source) {
+        if (source)
+            connect(source, &std::remove_cvref_t<decltype(*source)>::saveFailed, this,
+                    &ChecklistProgressViewModel::ReportPaneSaveFailure, Qt::UniqueConnection);
+    };
+    for (const ChecklistPtr& checklist : checklists) {
+        for (const EntryPtr& entry : *checklist->Entries()) {
+            const ResultPtr& result = entry->Result();
+            if (!result)
+                continue;
+            forward(result->Layer().get());
+            forward(result->Pressure().get());
+            if (const auto& labels = result->ErosionLabels())
+                for (const auto& label : *labels)
+                    forward(label.get());
+            for (const auto& part : result->Spareparts())
+                forward(part.get());
+            if (const auto& measurement = result->Measurement()) {
+                forward(measurement.get());
+                if (const auto& series = measurement->Measurements())
+                    for (const auto& one : *series)
+                        if (one && one->Values())
+                            for (const auto& value : *one->Values())
+                                forward(value.get());
+            }
+        }
+    }
 }
 
 void ChecklistProgressViewModel::SaveSwitchResult()

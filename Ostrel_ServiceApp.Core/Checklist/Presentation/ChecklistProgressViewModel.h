@@ -21,6 +21,10 @@
 #include <map>
 #include <memory>
 
+namespace Ostrel_ServiceApp::Core::Shared::Services {
+class IToastService;
+}
+
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
 //! The logic of the checklist area of the mould detail pane: loads the checklists of the selected
@@ -34,6 +38,10 @@ namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 //! go of it (`SaveRemark`), before another entry or mould is selected and when the application
 //! quits. A finish or skip whose save fails restores the previous status; the command reports
 //! the failure through its `failed` signal.
+//!
+//! Every failed save shows the "Fehler" toast once: each failed round of a result's saves
+//! (switch, remark, finish, skip), and each failed save of the panes' own view models (layer,
+//! pressure, erosion lines, measurements, spare parts, hardness choice) of the mould shown.
 class ChecklistProgressViewModel : public Shared::ViewModels::ViewModelBase
 {
     Q_OBJECT
@@ -54,7 +62,8 @@ public:
 
     ChecklistProgressViewModel(NavigatorPtr navigationService, UserServicePtr userService,
                                MapperServicePtr mapperService, EventAggregatorPtr eventAggregator,
-                               ProviderPtr checklistProvider, QObject* parent = nullptr);
+                               ProviderPtr checklistProvider,
+                               std::shared_ptr<Shared::Services::IToastService> toastService, QObject* parent = nullptr);
     ~ChecklistProgressViewModel() override;
 
     //! The checklists of the selected mould; the same list for the whole lifetime.
@@ -92,7 +101,8 @@ public:
 signals:
     void SelectedChecklistChanged();
     void SelectedChecklistEntryChanged();
-    //! A save started outside a command (switch, remark, mould change) failed with this message.
+    //! A save (once per failed round) or the loading of a mould failed with this message; the
+    //! toast shows it too.
     void saveFailed(const QString& message);
 
 private:
@@ -117,6 +127,12 @@ private:
     void StartSave(ResultPtr result);
     //! Starts the save of the remark typed into a result since its last save, if any.
     void FlushRemark();
+    //! Logs that `what` failed, raises `saveFailed` and shows the "Fehler" toast with `message`.
+    void ReportFailure(const QString& what, const QString& message);
+    //! The same for a failed save of a pane's own view model.
+    void ReportPaneSaveFailure(const QString& message);
+    //! Reports every failed save of the panes' view models below the results of `checklists`.
+    void ReportSaveFailuresBelow(const ChecklistList& checklists);
 
     //! Follows SelectedChecklistEntry → Result → Status for the skip command: while a link is
     //! empty the last state stays; before the first value skip cannot execute.
@@ -125,6 +141,7 @@ private:
     void OnSkipStatus();
 
     ProviderPtr _provider;
+    std::shared_ptr<Shared::Services::IToastService> _toastService;
     std::unique_ptr<ChecklistList> _checklist;
     ChecklistPtr _selectedChecklist;
     EntryPtr _selectedChecklistEntry;

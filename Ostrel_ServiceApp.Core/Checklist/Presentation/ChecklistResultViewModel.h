@@ -86,6 +86,8 @@ public:
     [[nodiscard]] const ErosionLabelListPtr& ErosionLabels() const { return _erosionLabels; }
     void SetErosionLabels(ErosionLabelListPtr value);
 
+    //! Every spare-part row, whatever the search.
+    [[nodiscard]] const QList<SparepartPtr>& Spareparts() const { return _spareparts; }
     //! The spare-part rows that pass the current search, a live read-only view of the rows.
     [[nodiscard]] const SparepartList& FilteredSpareparts() const { return *_filteredSpareparts; }
     //! The filtered rows as the spare-parts grid shows them, sortable by column.

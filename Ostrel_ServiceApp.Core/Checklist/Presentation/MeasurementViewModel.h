@@ -41,8 +41,8 @@ public:
     //! Saves every choice that is not none through the provider (when it is still there).
     explicit MeasurementViewModel(std::weak_ptr<Shared::Services::IChecklistProvider> checklistProvider, QObject* parent = nullptr);
 
-    //! Stores the chosen value on the result through the provider, unless the result is not
-    //! stored yet (the all-zero GUID).
+    //! Stores the chosen value on the result through the provider; nothing while the result is
+    //! not stored yet (the all-zero GUID) or no value is chosen.
     [[nodiscard]] QCoro::Task<> UpdateHardnessDropdownId();
 
     [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
@@ -81,8 +81,13 @@ signals:
     void DropdownChanged();
     void SelectedDropdownChanged();
     void MeasurementsChanged();
+    //! A save of the hardness choice that nobody awaited failed.
+    void saveFailed(const QString& message);
 
 private:
+    //! The choice's save started by a change of `SelectedDropdown`: its failure is reported
+    //! through `saveFailed`, never thrown.
+    [[nodiscard]] QCoro::Task<> StoreChoice();
     [[nodiscard]] QAbstractItemModel* ComparisonGrid() const { return _comparisonGrid.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* DropdownModel() const { return _dropdown.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* MeasurementsModel() const { return _measurements.get(); }

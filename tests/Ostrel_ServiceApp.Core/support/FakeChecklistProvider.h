@@ -38,6 +38,10 @@ public:
     QMap<const void*, ChecklistList> checklistsByMould;
     bool failLoad = false;
     bool failSaves = false;
+    //! Makes the saves of the panes' own view models (layer, pressure, ...) fail.
+    bool failKindSaves = false;
+    //! How many saves of the panes' own view models were asked for.
+    int kindSaves = 0;
     bool holdSaves = false;
     QList<StoredResult> saves;
     QList<Lumivast::Common::Threading::TaskCompletionSource<>> heldSaves;
@@ -79,27 +83,30 @@ public:
     QCoro::Task<> InitImagesForChecklistResult(ResultPtr) override { co_return; }
     QCoro::Task<> UpdateHardnessDropdownId(const Core::Shared::Services::ChecklistProviderTypes::MeasurementViewModel&) override
     {
+        ++kindSaves;
+        if (failKindSaves)
+            throw std::runtime_error("disk full");
         co_return;
     }
     QCoro::Task<QUuid> CreateOrUpdateSparepartResult(const Core::Shared::Services::ChecklistProviderTypes::SparepartViewModel&) override
     {
-        co_return QUuid::createUuid();
+        return KindSave();
     }
     QCoro::Task<QUuid> CreateOrUpdateErosionResult(const Core::Shared::Services::ChecklistProviderTypes::ErosionLabelViewModel&) override
     {
-        co_return QUuid::createUuid();
+        return KindSave();
     }
     QCoro::Task<QUuid> CreateOrUpdateMeasurement(const Core::Shared::Services::ChecklistProviderTypes::MeasurementValueViewModel&) override
     {
-        co_return QUuid::createUuid();
+        return KindSave();
     }
     QCoro::Task<QUuid> CreateOrUpdateLayerResult(const Core::Shared::Services::ChecklistProviderTypes::LayerViewModel&) override
     {
-        co_return QUuid::createUuid();
+        return KindSave();
     }
     QCoro::Task<QUuid> CreateOrUpdatePressureResult(const Core::Shared::Services::ChecklistProviderTypes::PressureViewModel&) override
     {
-        co_return QUuid::createUuid();
+        return KindSave();
     }
 
     //! A checklist named `name` with one entry per type, orders 0.., each with an unsaved result.
@@ -127,6 +134,13 @@ public:
     }
 
 private:
+    QCoro::Task<QUuid> KindSave()
+    {
+        ++kindSaves;
+        if (failKindSaves)
+            throw std::runtime_error("disk full");
+        co_return QUuid::createUuid();
+    }
     MouldPtr _mould;
     ChecklistList _checklist;
 };

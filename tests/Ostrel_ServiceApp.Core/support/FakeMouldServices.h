@@ -11,6 +11,8 @@
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/SparepartList.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/SparepartResult.h"
 
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingToastService.h"
+
 #include "Lumivast.Common/Threading/TaskCompletionSource.h"
 
 #include <QString>
@@ -127,18 +129,6 @@ public:
         co_return;
     }
     QCoro::Task<bool> DoesMouldExistsForOstrelId(QString ostrelId) override { co_return TakenNumbers.contains(ostrelId); }
-};
-
-//! Keeps every toast as "header|body".
-class RecordingToastService : public Core::Shared::Services::IToastService
-{
-public:
-    QStringList Toasts;
-    QCoro::Task<> ShowSimpleToast(QString header, QString body) override
-    {
-        Toasts << header + QLatin1Char('|') + body;
-        co_return;
-    }
 };
 
 //! Service groups by name, one new wrapper each per call.

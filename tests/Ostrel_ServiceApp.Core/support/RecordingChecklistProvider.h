@@ -3,6 +3,7 @@
 #include "Lumivast.Common/Threading/TaskCompletionSource.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Erosion/ErosionLabelViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Layer/LayerViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Pressure/PressureViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
 
@@ -31,6 +32,8 @@ public:
     QList<Write> Writes;
     bool HoldSaves = false;
     bool FailSaves = false;
+    //! How often the hardness choice was asked to be stored (not among `Writes`).
+    int HardnessUpdates = 0;
 
     //! Completes the oldest held save with a new record id (or the id it was given).
     void Release()
@@ -58,7 +61,13 @@ public:
         co_return;
     }
     QCoro::Task<> InitImagesForChecklistResult(ResultPtr) override { co_return; }
-    QCoro::Task<> UpdateHardnessDropdownId(const Shared::Services::ChecklistProviderTypes::MeasurementViewModel&) override { co_return; }
+    QCoro::Task<> UpdateHardnessDropdownId(const Shared::Services::ChecklistProviderTypes::MeasurementViewModel&) override
+    {
+        ++HardnessUpdates;
+        if (FailSaves)
+            throw std::runtime_error("disk full");
+        co_return;
+    }
     QCoro::Task<QUuid> CreateOrUpdateSparepartResult(const Shared::Services::ChecklistProviderTypes::SparepartViewModel&) override
     {
         co_return QUuid();

@@ -3,6 +3,7 @@
 #include "tests/Ostrel_ServiceApp.Core/Shared/Services/FakeChecklistImageService.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeMediaPicker.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingToastService.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SeededChecklists.h"
 #include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
 
@@ -56,10 +57,12 @@ struct SeededPhotoViewModel
         std::make_shared<Lumivast::Framework::Events::EventAggregator>();
     std::shared_ptr<Testing::FakeMediaPicker> Camera = std::make_shared<Testing::FakeMediaPicker>();
     std::shared_ptr<Testing::RecordingCrashReporter> Crashes = std::make_shared<Testing::RecordingCrashReporter>();
+    std::shared_ptr<Testing::RecordingToastService> Toasts = std::make_shared<Testing::RecordingToastService>();
     std::shared_ptr<Checklist::Presentation::Image::ChecklistImageViewModel> ViewModel =
         Checklist::Presentation::Image::ChecklistImageViewModel::Create(Navigator, Seed.Db.Users, Mapper, Events, Provider,
                                                                         Camera, Crashes,
-                                                                        std::make_shared<Shared::Services::UiDispatcher>());
+                                                                        std::make_shared<Shared::Services::UiDispatcher>(),
+                                                                        Toasts);
 };
 
 } // namespace Ostrel_ServiceApp::Core::Tests

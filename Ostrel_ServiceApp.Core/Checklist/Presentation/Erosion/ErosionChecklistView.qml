@@ -23,6 +23,7 @@ Item {
 
     signal remarkDone()
 
+    visible: false
     onEntryChanged: if (entry) visible = entry.Type === erosionType
 
     GridLayout {

@@ -58,6 +58,8 @@ signals:
     //! Never raised: the label is plain and read once.
     void LabelChanged();
     void IsDoneChanged();
+    //! A save of this view model failed: once per failed round of saves, whoever waited for it.
+    void saveFailed(const QString& message);
 
 private:
     void SaveOnChange();

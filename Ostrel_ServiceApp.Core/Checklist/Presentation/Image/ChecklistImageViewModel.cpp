@@ -4,6 +4,7 @@
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectChecklistEntryEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Navigation/INavigator.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IChecklistProvider.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ErrorToast.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ICrashReporter.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IMediaPicker.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IUiDispatcher.h"
@@ -25,13 +26,14 @@ ChecklistImageViewModel::ChecklistImageViewModel(NavigatorPtr navigationService,
                                                  MapperServicePtr mapperService, EventAggregatorPtr eventAggregator,
                                                  ChecklistProviderPtr checklistProvider, MediaPickerPtr mediaPicker,
                                                  CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher,
-                                                 QObject* parent)
+                                                 ToastServicePtr toastService, QObject* parent)
     : ViewModelBase(std::move(navigationService), std::move(userService), std::move(mapperService),
                     std::move(eventAggregator), parent)
     , _checklistProvider(SimpleContracts::NotNull(std::move(checklistProvider)))
     , _mediaPicker(SimpleContracts::NotNull(std::move(mediaPicker)))
     , _crashReporter(SimpleContracts::NotNull(std::move(crashReporter)))
     , _uiDispatcher(SimpleContracts::NotNull(std::move(uiDispatcher)))
+    , _toastService(SimpleContracts::NotNull(std::move(toastService)))
     , _addImageCommand(new AsyncCommand([this] { return AddImage(); }, {}, this))
     , _showImageCommand(new AsyncCommand([this] { return ShowImage(std::exchange(_pendingShow, {})); }, {}, this))
     , _closeImageCommand(new AsyncCommand([this] { return CloseImageAsync(); }, {}, this))
@@ -39,6 +41,9 @@ ChecklistImageViewModel::ChecklistImageViewModel(NavigatorPtr navigationService,
 {
     Shared::ViewModels::KeepCppOwnership(this);
     Shared::ViewModels::KeepCppOwnership(_images.get());
+    // A photo that could not be stored is not shown; the technician learns why.
+    connect(_addImageCommand, &AsyncCommand::failed, this,
+            [this](const QString& message) { Shared::Services::ShowErrorToast(*_toastService, message); });
 }
 
 ChecklistImageViewModel::~ChecklistImageViewModel() = default;
@@ -46,11 +51,12 @@ ChecklistImageViewModel::~ChecklistImageViewModel() = default;
 std::shared_ptr<ChecklistImageViewModel> ChecklistImageViewModel::Create(
     NavigatorPtr navigationService, UserServicePtr userService, MapperServicePtr mapperService,
     EventAggregatorPtr eventAggregator, ChecklistProviderPtr checklistProvider, MediaPickerPtr mediaPicker,
-    CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher)
+    CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher, ToastServicePtr toastService)
 {
     auto viewModel = std::make_shared<ChecklistImageViewModel>(
         std::move(navigationService), std::move(userService), std::move(mapperService), std::move(eventAggregator),
-        std::move(checklistProvider), std::move(mediaPicker), std::move(crashReporter), std::move(uiDispatcher));
+        std::move(checklistProvider), std::move(mediaPicker), std::move(crashReporter), std::move(uiDispatcher),
+        std::move(toastService));
     if (viewModel->EventAggregator())
         viewModel->_entrySubscription = viewModel->EventAggregator()->Subscribe<SelectChecklistEntryEvent>(
             std::weak_ptr<ChecklistImageViewModel>(viewModel), &ChecklistImageViewModel::OnChecklistEntrySelected);

@@ -19,6 +19,7 @@ class ChecklistEntryViewModel;
 namespace Ostrel_ServiceApp::Core::Shared::Services {
 class IChecklistProvider;
 class ICrashReporter;
+class IToastService;
 class IMediaPicker;
 class IUiDispatcher;
 } // namespace Ostrel_ServiceApp::Core::Shared::Services
@@ -45,6 +46,7 @@ public:
     using ChecklistProviderPtr = std::shared_ptr<Shared::Services::IChecklistProvider>;
     using MediaPickerPtr = std::shared_ptr<Shared::Services::IMediaPicker>;
     using CrashReporterPtr = std::shared_ptr<Shared::Services::ICrashReporter>;
+    using ToastServicePtr = std::shared_ptr<Shared::Services::IToastService>;
     using UiDispatcherPtr = std::shared_ptr<Shared::Services::IUiDispatcher>;
     using ResultPtr = std::shared_ptr<ChecklistResultViewModel>;
     using ImagePtr = std::shared_ptr<ImageViewModel>;
@@ -59,14 +61,14 @@ public:
     ChecklistImageViewModel(NavigatorPtr navigationService, UserServicePtr userService, MapperServicePtr mapperService,
                             EventAggregatorPtr eventAggregator, ChecklistProviderPtr checklistProvider,
                             MediaPickerPtr mediaPicker, CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher,
-                            QObject* parent = nullptr);
+                            ToastServicePtr toastService, QObject* parent = nullptr);
     ~ChecklistImageViewModel() override;
 
     //! The view model as the application makes it: created and subscribed.
     [[nodiscard]] static std::shared_ptr<ChecklistImageViewModel> Create(
         NavigatorPtr navigationService, UserServicePtr userService, MapperServicePtr mapperService,
         EventAggregatorPtr eventAggregator, ChecklistProviderPtr checklistProvider, MediaPickerPtr mediaPicker,
-        CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher);
+        CrashReporterPtr crashReporter, UiDispatcherPtr uiDispatcher, ToastServicePtr toastService);
 
     [[nodiscard]] const ResultPtr& SelectedChecklistResult() const noexcept { return _selectedChecklistResult; }
     void SetSelectedChecklistResult(ResultPtr value);
@@ -116,6 +118,7 @@ private:
     MediaPickerPtr _mediaPicker;
     CrashReporterPtr _crashReporter;
     UiDispatcherPtr _uiDispatcher;
+    ToastServicePtr _toastService;
     ResultPtr _selectedChecklistResult;
     std::shared_ptr<ImageList> _images = std::make_shared<ImageList>();
     ImagePtr _selectedImage;

@@ -20,6 +20,7 @@ Item {
     readonly property bool showsRightSide: layerResult !== null && layerResult.SelectedDropdownTop !== null
                                            && layerResult.SelectedDropdownTop.HasRightSide
 
+    visible: false
     onEntryChanged: if (entry) visible = entry.Type === layerType
 
     // One of the three value stacks of a side: its caption above its box.

@@ -31,6 +31,7 @@ namespace Ostrel_ServiceApp::Core::Checklist::Presentation::Layer {
 class LayerViewModel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString LabelDropdownTop READ LabelDropdownTop CONSTANT)
     Q_PROPERTY(QString LabelDropdownLeft READ LabelDropdownLeft CONSTANT)
     Q_PROPERTY(QString LabelDropdownRight READ LabelDropdownRight CONSTANT)
     Q_PROPERTY(QString LabelInputLeft0 READ LabelInputLeft0 CONSTANT)
@@ -78,6 +79,9 @@ public:
     void SetChecklistEntryId(const QUuid& value) { _checklistEntryId = value; }
     [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
     void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
+    //! The top list has no caption of its own: always the empty text.
+    [[nodiscard]] QString LabelDropdownTop() const { return _labelDropdownTop; }
+    void SetLabelDropdownTop(const QString& value) { _labelDropdownTop = value; }
     [[nodiscard]] QString LabelDropdownLeft() const { return _labelDropdownLeft; }
     void SetLabelDropdownLeft(const QString& value) { _labelDropdownLeft = value; }
     [[nodiscard]] QString LabelDropdownRight() const { return _labelDropdownRight; }
@@ -133,6 +137,8 @@ signals:
     void SelectedDropdownTopChanged();
     void SelectedDropdownLeftChanged();
     void SelectedDropdownRightChanged();
+    //! A save of this view model failed: once per failed round of saves, whoever waited for it.
+    void saveFailed(const QString& message);
 
 private:
     [[nodiscard]] QVariant ValueLeft0Variant() const { return Shared::ViewModels::ToVariant(_valueLeft0); }
@@ -168,6 +174,7 @@ private:
     QUuid _layerResultId;
     QUuid _checklistEntryId;
     QUuid _checklistResultId;
+    QString _labelDropdownTop = QStringLiteral("");
     QString _labelDropdownLeft = QStringLiteral("");
     QString _labelDropdownRight = QStringLiteral("");
     QString _labelInputLeft0 = QStringLiteral("");

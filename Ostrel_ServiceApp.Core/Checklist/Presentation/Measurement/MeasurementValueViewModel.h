@@ -59,6 +59,8 @@ public:
 signals:
     void IndexChanged();
     void ValueChanged();
+    //! A save of this view model failed: once per failed round of saves, whoever waited for it.
+    void saveFailed(const QString& message);
 
 private:
     [[nodiscard]] QVariant IndexVariant() const { return Shared::ViewModels::ToVariant(_index); }

@@ -20,6 +20,7 @@ Item {
     readonly property int air: 0
     readonly property int water: 1
     // Keeps its visibility while no entry is selected.
+    visible: false
     onEntryChanged: if (entry) visible = entry.Type === pressureType
 
     implicitHeight: content.implicitHeight + 20

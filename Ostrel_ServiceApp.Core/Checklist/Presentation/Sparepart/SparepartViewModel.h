@@ -83,6 +83,8 @@ public:
 signals:
     void AmountFSChanged();
     void AmountLSChanged();
+    //! A save of this view model failed: once per failed round of saves, whoever waited for it.
+    void saveFailed(const QString& message);
 
 private:
     [[nodiscard]] QVariant MaterialNrVariant() const { return Shared::ViewModels::ToVariant(_materialNr); }

@@ -5,6 +5,7 @@
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeChecklistProvider.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingToastService.h"
 #include "tests/support/QtPrinting.h"
 
 #include <QColor>
@@ -27,8 +28,9 @@ protected:
     std::shared_ptr<Lumivast::Framework::Events::EventAggregator> ea =
         std::make_shared<Lumivast::Framework::Events::EventAggregator>();
     std::shared_ptr<FakeChecklistProvider> provider = std::make_shared<FakeChecklistProvider>();
+    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
     std::unique_ptr<ChecklistProgressViewModel> vm = std::make_unique<ChecklistProgressViewModel>(
-        std::make_shared<FakeNavigator>(), nullptr, nullptr, ea, provider);
+        std::make_shared<FakeNavigator>(), nullptr, nullptr, ea, provider, toasts);
     FakeChecklistProvider::ChecklistPtr checklist = FakeChecklistProvider::MakeChecklist(
         QStringLiteral("Wartung"), {ChecklistType::Normal, ChecklistType::Normal, ChecklistType::PDF, ChecklistType::Normal});
 
@@ -78,7 +80,45 @@ TEST_F(ChecklistProgressViewTest, AMouldWithoutChecklistShowsOnlyTheHint)
     EXPECT_EQ(Find("noChecklistText")->property("text").toString(),
               QStringLiteral("Keine Wartungsgruppe zur Kokille zugeordnet. Kontaktieren Sie einen Service Mitarbeiter!"));
     EXPECT_FALSE(Find("stripArea")->isVisible());
+    // No entry was ever shown: every pane keeps itself hidden, none is drawn over another.
+    for (const char* pane : {"normalPane", "erosionChecklistView", "sparepartsChecklistView", "measurementChecklistView",
+                             "layerChecklistView", "pressureChecklistView"}) {
+        const QList<QQuickItem*> found = All(pane);
+        ASSERT_EQ(found.size(), 1) << pane;
+        EXPECT_FALSE(found[0]->property("visible").toBool()) << pane;
+    }
     Shot(QStringLiteral("checklist-frame-no-checklist"));
+}
+
+TEST_F(ChecklistProgressViewTest, TapsAndTypingUnderTheHintReachNothingOfThePreviousMould)
+{
+    Open({checklist});
+    const auto previous = (*checklist->Entries())[0];
+    QQuickItem* finish = Find("finishButton");
+    QQuickItem* editor = Find("remarkEditor");
+    const QPoint finishAt = CentreOf(finish);
+    const QPoint editorAt = CentreOf(editor);
+    editor->forceActiveFocus();
+    Settle();
+
+    // The next mould has no checklist: the frame keeps the previous entry under the hint.
+    provider->checklistsByMould.clear();
+    ea->Publish<SelectMouldEvent>(MouldViewModel::Create());
+    Settle();
+    ASSERT_TRUE(Find("noChecklistOverlay")->isVisible());
+    ASSERT_EQ(vm->SelectedChecklistEntry(), previous);
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, finishAt);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, editorAt);
+    for (const char key : {'R', 'i', 's', 's'})
+        QTest::keyClick(window.get(), key);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(provider->saves.isEmpty());
+    EXPECT_EQ(previous->Result()->Status(), ChecklistStatus::None);
+    EXPECT_EQ(previous->Result()->Text(), QStringLiteral(""));
+    EXPECT_EQ(vm->SelectedChecklistEntry(), previous);
+    Shot(QStringLiteral("checklist-frame-no-checklist-after-mould"));
 }
 
 TEST_F(ChecklistProgressViewTest, ANormalEntryShowsTitleSwitchTextRemarkAndBothButtons)

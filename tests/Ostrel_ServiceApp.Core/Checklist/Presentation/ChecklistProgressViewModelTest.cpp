@@ -1,11 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistProgressViewModel.h"
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistPaneRule.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/HardnessDropdownViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/MeasurementValueViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementsViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectChecklistEntryEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
 
 #include "tests/Ostrel_ServiceApp.Core/support/FakeChecklistProvider.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
+#include "tests/Ostrel_ServiceApp.Core/support/RecordingToastService.h"
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/QtPrinting.h"
@@ -31,7 +35,8 @@ class ChecklistProgressViewModelTest : public ::testing::Test
 protected:
     std::shared_ptr<EventAggregator> ea = std::make_shared<EventAggregator>();
     std::shared_ptr<FakeChecklistProvider> provider = std::make_shared<FakeChecklistProvider>();
-    ChecklistProgressViewModel vm{std::make_shared<FakeNavigator>(), nullptr, nullptr, ea, provider};
+    std::shared_ptr<RecordingToastService> toasts = std::make_shared<RecordingToastService>();
+    ChecklistProgressViewModel vm{std::make_shared<FakeNavigator>(), nullptr, nullptr, ea, provider, toasts};
     QList<std::shared_ptr<ChecklistEntryViewModel>> published;
     Lumivast::Framework::Events::EventSubscription subscription = ea->Subscribe<SelectChecklistEntryEvent>(
         [this](const std::shared_ptr<ChecklistEntryViewModel>& entry) { published.append(entry); });
@@ -140,6 +145,71 @@ TEST_F(ChecklistProgressViewModelTest, AFailedFinishRestoresTheStatusKeepsTheSel
     EXPECT_TRUE(Entry(first, 0)->Result()->Id().isNull());
     EXPECT_EQ(vm.SelectedChecklistEntry(), Entry(first, 0));
     EXPECT_TRUE(vm.SkipChecklistEntryCommand()->CanExecute());
+}
+
+// Every failed save shows the toast once: a failed round of a result's saves (however many
+// requests it folded), and each failed save of a pane's own view model of the mould shown.
+TEST_F(ChecklistProgressViewModelTest, EveryFailedSaveShowsTheToastOnce)
+{
+    using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
+    const auto pressure = std::make_shared<Pressure::PressureViewModel>();
+    pressure->SetChecklistResultId(QUuid::createUuid());
+    pressure->EnableAutoSave(provider);
+    Entry(first, 1)->Result()->SetPressure(pressure);
+    // One value of a series that two hardness entries share, and a hardness choice.
+    const auto value = std::make_shared<Measurement::MeasurementValueViewModel>();
+    value->SetChecklistResultId(QUuid::createUuid());
+    value->SetIndex(1);
+    value->SetChecklistProvider(provider);
+    const auto series = std::make_shared<MeasurementsViewModel>();
+    series->Values()->Add(value);
+    const auto hardness = std::make_shared<MeasurementViewModel>(provider);
+    hardness->SetChecklistResultId(QUuid::createUuid());
+    for (const auto& entry : {Entry(first, 0), Entry(second, 0)}) {
+        const auto measurement = entry == Entry(first, 0) ? hardness : std::make_shared<MeasurementViewModel>(provider);
+        measurement->Measurements()->Add(series);
+        entry->Result()->SetMeasurement(measurement);
+    }
+    Open({first, second});
+    // Opened again: the same objects are handed over once more.
+    Open({first, second});
+    provider->failSaves = true;
+    provider->failKindSaves = true;
+
+    // Finish, and three switch saves of which two fold into the running one.
+    Finish();
+    ASSERT_EQ(toasts->Toasts, QStringList{QStringLiteral("Fehler|disk full")});
+    provider->holdSaves = true;
+    vm.SaveSwitchResult();
+    vm.SaveSwitchResult();
+    vm.SaveSwitchResult();
+    ASSERT_EQ(provider->heldSaves.size(), 1);
+    provider->holdSaves = false;
+    provider->heldSaves[0].SetResult();
+    WaitFor(vm.WhenSavesIdle());
+    EXPECT_EQ(toasts->Toasts.size(), 2);
+    toasts->Toasts.clear();
+
+    // The panes' own saves: one toast each.
+    pressure->SetValue(3.5F);
+    WaitFor(pressure->WhenSaved());
+    EXPECT_EQ(toasts->Toasts.size(), 1);
+    EXPECT_NE(Lumivast::Testing::WaitForFailure(value->CreateMeasurement()), nullptr);
+    EXPECT_EQ(toasts->Toasts.size(), 2);
+    auto option = std::make_shared<Measurement::HardnessDropdownViewModel>();
+    option->SetId(QUuid::createUuid());
+    hardness->SetSelectedDropdown(option);
+    ASSERT_TRUE(SpinUntil([&] { return toasts->Toasts.size() == 3; }));
+    EXPECT_EQ(provider->kindSaves, 3);
+    for (const QString& toast : toasts->Toasts)
+        EXPECT_EQ(toast, QStringLiteral("Fehler|disk full"));
+
+    // A failed load is shown too.
+    toasts->Toasts.clear();
+    provider->failLoad = true;
+    ea->Publish<SelectMouldEvent>(MouldViewModel::Create());
+    ASSERT_TRUE(SpinUntil([&] { return toasts->Toasts.size() == 1; }));
+    EXPECT_EQ(toasts->Toasts[0], QStringLiteral("Fehler|database is locked"));
 }
 
 TEST_F(ChecklistProgressViewModelTest, TwoQuickSavesGiveOneInsertAndOneUpdateWithTheLatestValues)

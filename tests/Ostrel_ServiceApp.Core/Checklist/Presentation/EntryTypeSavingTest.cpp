@@ -1,5 +1,7 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Erosion/ErosionLabelViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Layer/LayerViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/Measurement/HardnessDropdownViewModel.h"
+#include "Ostrel_ServiceApp.Core/Checklist/Presentation/MeasurementViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Pressure/PressureViewModel.h"
 
 #include "tests/support/QtPrinting.h"
@@ -112,6 +114,33 @@ TEST(EntryTypeSavingTest, SavesAreSkippedUntilTheRecordCanBelongSomewhere)
     Wait(pressure.WhenSaved());
     ASSERT_EQ(provider->Writes.size(), 1);
     EXPECT_EQ(provider->Writes[0].Values.value(QStringLiteral("Type")).toInt(), 1);
+}
+
+// The hardness choice is stored only for a stored result and a chosen option; a failed store is
+// reported once through the view model.
+TEST(EntryTypeSavingTest, AHardnessChoiceIsStoredOnlyWithAResultAndAnOption)
+{
+    const auto provider = std::make_shared<RecordingChecklistProvider>();
+    MeasurementViewModel measurement(provider);
+    QStringList failures;
+    QObject::connect(&measurement, &MeasurementViewModel::saveFailed, [&](const QString& message) { failures << message; });
+    Wait(measurement.UpdateHardnessDropdownId());
+    measurement.SetChecklistResultId(QUuid::createUuid());
+    Wait(measurement.UpdateHardnessDropdownId());
+    EXPECT_EQ(provider->HardnessUpdates, 0);
+
+    auto option = std::make_shared<Measurement::HardnessDropdownViewModel>();
+    option->SetId(QUuid::createUuid());
+    measurement.SetSelectedDropdown(option);
+    ASSERT_TRUE(SpinUntil([&] { return provider->HardnessUpdates == 1; }));
+
+    provider->FailSaves = true;
+    auto other = std::make_shared<Measurement::HardnessDropdownViewModel>();
+    other->SetId(QUuid::createUuid());
+    measurement.SetSelectedDropdown(other);
+    ASSERT_TRUE(SpinUntil([&] { return failures.size() == 1; }));
+    EXPECT_EQ(failures[0], QStringLiteral("disk full"));
+    EXPECT_EQ(provider->HardnessUpdates, 2);
 }
 
 // A burst of changes while the first save is still in flight gives one insert and one update

@@ -44,6 +44,8 @@ TEST(EntryTypeViewModelsTest, ValuesNotifyOnARealChangeAndIdsNever)
         EXPECT_EQ(c.Run(), c.Expected) << c.Name;
 
     EXPECT_TRUE(value.Value() == QStringLiteral("") && !value.Value().isNull());
+    // The top list has no caption: the pane reads the empty text, not an unknown property.
+    EXPECT_EQ(layer.property("LabelDropdownTop"), QVariant(QStringLiteral("")));
     EXPECT_EQ(pressure.Type(), PressureType::Water);
     const Pressure::PressureViewModel fresh;
     EXPECT_EQ(fresh.Type(), PressureType::Air);

@@ -40,6 +40,8 @@ public:
 
     QCoro::Task<> AddImageToChecklistResult(QString filepath, QUuid checklistResultId) override
     {
+        if (FailAdds)
+            throw std::runtime_error("disk full");
         Added.append({filepath, checklistResultId});
         AddBlob(filepath.toUtf8(), checklistResultId);
         co_return;
@@ -92,6 +94,8 @@ public:
     QMap<QUuid, QList<QUuid>> Photos;
     bool HoldListings = false;
     bool FailListings = false;
+    //! Storing a photo fails.
+    bool FailAdds = false;
     //! Answers from a pool thread, as a database would.
     bool ListOnWorker = false;
     QThread* ListedOnThread = nullptr;

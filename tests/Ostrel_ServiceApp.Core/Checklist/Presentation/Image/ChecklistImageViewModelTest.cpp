@@ -139,6 +139,16 @@ TEST_F(ChecklistImageViewModelTest, CancelFailureAndAnUnstoredResultStoreNothing
     EXPECT_EQ(Shown().value(0), u"/photos/later.jpg"_s);
 }
 
+TEST_F(ChecklistImageViewModelTest, APhotoThatCannotBeStoredIsToldToTheTechnicianOnce)
+{
+    Select(Seed.Visual->Id);
+    Photos->FailAdds = true;
+    Camera->Paths = {u"/photos/new.jpg"_s};
+    WaitFor(ViewModel->AddImageCommand()->ExecuteAsync());
+    EXPECT_EQ(Toasts->Toasts, QStringList{u"Fehler|disk full"_s});
+    EXPECT_EQ(Shown(), (QStringList{u"C"_s, u"B"_s, u"A"_s}));
+}
+
 TEST_F(ChecklistImageViewModelTest, ShowingClosingAndRemovingAPhoto)
 {
     Select(Seed.Visual->Id);
