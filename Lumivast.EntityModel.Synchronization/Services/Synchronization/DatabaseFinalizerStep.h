@@ -9,9 +9,11 @@
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 
 //! Last step of a run, on the user's synchronisation connection, in four stepped parts: the log
-//! table is cleaned, the database optimised, the run's dates stored and the file vacuumed.
-//! Failures of the clean-up, the optimisation and the vacuum are collected; a failure to store
-//! the dates ends the step (and the chain), so no vacuum follows it.
+//! table is cleaned, the database optimised, the run's dates stored and free pages given back to
+//! the file system in short steps (incremental vacuuming; never a full VACUUM, which would hold
+//! the write lock longer than the application's saves wait for it). Failures of the clean-up,
+//! the optimisation and the vacuum are collected; a failure to store the dates ends the step
+//! (and the chain), so no vacuum follows it.
 class DatabaseFinalizerStep final : public SyncChain
 {
 public:
