@@ -45,7 +45,7 @@ DatabaseFinalizerStep::DatabaseFinalizerStep(std::shared_ptr<Common::Sqlite::Dat
 }
 
 QCoro::Task<SynchronizationParameterPtr> DatabaseFinalizerStep::Execute(SynchronizationParameterPtr parameter,
-                                                                         std::stop_token /*ct*/,
+                                                                         std::stop_token ct,
                                                                          ContentModel::Threading::ProgressSink progress)
 {
     ContentModel::Progress::SteppedProgress stepped(4, progress);
@@ -59,20 +59,21 @@ QCoro::Task<SynchronizationParameterPtr> DatabaseFinalizerStep::Execute(Synchron
     QCoro::Task<> store = StoreLastSyncDate(parameter);
     co_await std::move(store);
     stepped.Next();
-    QCoro::Task<> vacuum = Vacuum(parameter);
+    QCoro::Task<> vacuum = Vacuum(parameter, ct);
     co_await std::move(vacuum);
     stepped.Next();
     co_return parameter;
 }
 
-QCoro::Task<> DatabaseFinalizerStep::Vacuum(SynchronizationParameterPtr parameter)
+QCoro::Task<> DatabaseFinalizerStep::Vacuum(SynchronizationParameterPtr parameter, std::stop_token ct)
 {
     // No full VACUUM: it rewrites the whole file under the write lock, which on a large database
     // outlasts the busy wait of the application's connection, and the technician's saves fail.
     // Free pages go back in short steps with pauses between, in which waiting saves get the
     // lock. A file made before incremental vacuuming was switched on keeps its size (SQLite
-    // reuses its free pages); only a full VACUUM could convert it.
-    return Collected(std::move(parameter), [this]() -> QCoro::Task<> {
+    // reuses its free pages); only a full VACUUM could convert it. A cancelled run leaves the
+    // rest to the next one.
+    return Collected(std::move(parameter), [this, ct]() -> QCoro::Task<> {
         QCoro::Task<int> mode = _connection->ExecuteScalarAsync<int>(QStringLiteral("pragma auto_vacuum"));
         if (co_await std::move(mode) != IncrementalAutoVacuum)
             co_return;
@@ -85,6 +86,8 @@ QCoro::Task<> DatabaseFinalizerStep::Vacuum(SynchronizationParameterPtr paramete
                 QCoro::Task<> pause = Common::Threading::Delay(SyncTuning::VacuumStepPause);
                 co_await std::move(pause);
             }
+            if (ct.stop_requested())
+                co_return;
             QCoro::Task<int> vacuum = _connection->ExecuteAsync(step);
             (void)co_await std::move(vacuum);
         }

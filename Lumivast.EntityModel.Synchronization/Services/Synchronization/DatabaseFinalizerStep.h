@@ -27,7 +27,8 @@ protected:
                                                                    ContentModel::Threading::ProgressSink progress) override;
 
 private:
-    [[nodiscard]] QCoro::Task<> Vacuum(SynchronizationParameterPtr parameter);
+    //! Incremental vacuuming in steps; a stop request ends it between two steps.
+    [[nodiscard]] QCoro::Task<> Vacuum(SynchronizationParameterPtr parameter, std::stop_token ct);
     [[nodiscard]] QCoro::Task<> CleanLogs(SynchronizationParameterPtr parameter);
     [[nodiscard]] QCoro::Task<> Optimize(SynchronizationParameterPtr parameter);
     //! The local time, once: the last-success row only while the run has no exception, the

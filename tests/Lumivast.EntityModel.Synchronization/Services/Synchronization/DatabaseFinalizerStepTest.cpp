@@ -43,13 +43,16 @@ protected:
         (void)WaitFor(Connection->ExecuteScalarAsync<int>(QStringLiteral("pragma wal_checkpoint(truncate)")));
     }
 
-    //! Runs the end of a run; its failures.
-    std::vector<std::exception_ptr> Finish()
+    //! Runs the end of a run, of a cancelled one with `cancelled`; its failures.
+    std::vector<std::exception_ptr> Finish(bool cancelled)
     {
+        std::stop_source stop;
+        if (cancelled)
+            stop.request_stop();
         DatabaseFinalizerStep step(Connection, std::make_shared<Testing::RecordingLogs>(Recorded, Faults), std::nullopt);
         auto parameter = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Both,
                                                                     SynchronizationParameter::EntityBuilderList());
-        WaitFor(step.Run(parameter));
+        WaitFor(step.Run(parameter, stop.get_token()));
         return parameter->Exceptions();
     }
 
@@ -73,7 +76,8 @@ protected:
 
 // The end of a run never copies the whole file (a full VACUUM holds the write lock for as long as
 // that takes, and the technician's saves made meanwhile fail): it writes its own rows and gives
-// free pages back where the file allows it, leaving the pages in use where they are.
+// free pages back where the file allows it and the run goes on, leaving the pages in use where
+// they are.
 TEST_F(DatabaseFinalizerStepTest, TheEndOfARunGivesFreePagesBackWithoutRewritingTheFile)
 {
     struct Case
@@ -82,11 +86,13 @@ TEST_F(DatabaseFinalizerStepTest, TheEndOfARunGivesFreePagesBackWithoutRewriting
         int deleted;
         bool incremental;
         bool shrinks;
+        bool cancelled = false;
     };
     const Case cases[] = {
         {"nothing to give back", 0, true, false},
         {"free pages of a new file", 2000, true, true},
         {"a file made without incremental vacuuming keeps its free pages for reuse", 2000, false, false},
+        {"a cancelled run leaves the free pages to the next one", 2000, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +106,7 @@ TEST_F(DatabaseFinalizerStepTest, TheEndOfARunGivesFreePagesBackWithoutRewriting
         ASSERT_GT(pages, 700);
         ASSERT_EQ(free > 0, c.deleted > 0);
 
-        EXPECT_TRUE(Finish().empty());
+        EXPECT_TRUE(Finish(c.cancelled).empty());
         EXPECT_EQ(WaitFor(Connection->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from LastSuccessfulSyncDate"))), 1);
         if (c.shrinks) {
             EXPECT_EQ(Pragma("freelist_count"), 0);
