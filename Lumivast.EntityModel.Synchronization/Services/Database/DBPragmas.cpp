@@ -5,9 +5,11 @@ namespace Lumivast::EntityModel::Synchronization::Services::Database {
 const Common::Collection::OrderedMap<QString, QString>& DBPragmas::Pragmas()
 {
     // Write-ahead journal, a one-second busy wait and normal syncing: the user database is
-    // shared by the application's connection and the synchronisation run's.
+    // shared by the application's connection and the synchronisation run's. Incremental
+    // auto-vacuum lets the end of a run give free pages back in short steps instead of a full
+    // VACUUM; it takes effect on new files only (an existing file keeps its mode).
     static const Common::Collection::OrderedMap<QString, QString> pragmas = {
-        {QStringLiteral("auto_vacuum"), QStringLiteral("0")},
+        {QStringLiteral("auto_vacuum"), QStringLiteral("2")},
         {QStringLiteral("automatic_index"), QStringLiteral("1")},
         {QStringLiteral("busy_timeout"), QStringLiteral("1000")},
         {QStringLiteral("cache_spill"), QStringLiteral("true")},

@@ -86,13 +86,24 @@ QCoro::Task<std::shared_ptr<DbConnection>> DatabaseService::MainConnection()
     const auto service = co_await std::move(serviceSetup);
     AsyncConnection connection = service->MainConnection();
     if (!connection) {
-        // Pragmas and schema only on the first set-up: a retry after a failure below finds the
-        // connection of "MAIN" and goes on with it.
         connection = service->SetupConnection(QString());
-        QCoro::Task<> pragmas = ApplyPragmas(connection);
-        co_await std::move(pragmas);
-        QCoro::Task<> schema = service->ApplySchema(_appSchemaManager->MainManager(), QString());
-        co_await std::move(schema);
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> pragmas = ApplyPragmas(connection);
+            co_await std::move(pragmas);
+            QCoro::Task<> schema = service->ApplySchema(_appSchemaManager->MainManager(), QString());
+            co_await std::move(schema);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // A half set-up connection must not stay registered: the next call would take it as
+            // ready and go on without pragmas and schema. Forgotten and closed, the next call
+            // opens the file again and sets it up in full.
+            QCoro::Task<> closing = service->CloseConnection(QString());
+            co_await std::move(closing);
+            std::rethrow_exception(failure);
+        }
     }
     _mainConnection = DbConnection::CreateMainConnection(connection, CreateMainEntityManager(connection));
     co_return std::shared_ptr<DbConnection>(_mainConnection);

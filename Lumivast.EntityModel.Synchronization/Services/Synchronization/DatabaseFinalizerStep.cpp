@@ -3,7 +3,9 @@
 #include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
 #include "Lumivast.Common/System/DateTime.h"
 #include "Lumivast.Common/System/Exceptions.h"
+#include "Lumivast.Common/Threading/Delay.h"
 #include "Lumivast.ContentModel/Progress/SteppedProgress.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 
 #include <functional>
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/LastSuccessfulSyncDate.h"
@@ -13,6 +15,9 @@
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 
 namespace {
+
+//! "pragma auto_vacuum" of a file whose free pages can be given back step by step.
+constexpr int IncrementalAutoVacuum = 2;
 
 //! Runs the work and adds its failure to the run's exceptions instead of passing it on.
 QCoro::Task<> Collected(SynchronizationParameterPtr parameter, std::function<QCoro::Task<>()> work)
@@ -40,7 +45,7 @@ DatabaseFinalizerStep::DatabaseFinalizerStep(std::shared_ptr<Common::Sqlite::Dat
 }
 
 QCoro::Task<SynchronizationParameterPtr> DatabaseFinalizerStep::Execute(SynchronizationParameterPtr parameter,
-                                                                         std::stop_token /*ct*/,
+                                                                         std::stop_token ct,
                                                                          ContentModel::Threading::ProgressSink progress)
 {
     ContentModel::Progress::SteppedProgress stepped(4, progress);
@@ -54,17 +59,38 @@ QCoro::Task<SynchronizationParameterPtr> DatabaseFinalizerStep::Execute(Synchron
     QCoro::Task<> store = StoreLastSyncDate(parameter);
     co_await std::move(store);
     stepped.Next();
-    QCoro::Task<> vacuum = Vacuum(parameter);
+    QCoro::Task<> vacuum = Vacuum(parameter, ct);
     co_await std::move(vacuum);
     stepped.Next();
     co_return parameter;
 }
 
-QCoro::Task<> DatabaseFinalizerStep::Vacuum(SynchronizationParameterPtr parameter)
+QCoro::Task<> DatabaseFinalizerStep::Vacuum(SynchronizationParameterPtr parameter, std::stop_token ct)
 {
-    return Collected(std::move(parameter), [this]() -> QCoro::Task<> {
-        QCoro::Task<int> vacuum = _connection->ExecuteAsync(QStringLiteral("vacuum"));
-        (void)co_await std::move(vacuum);
+    // No full VACUUM: it rewrites the whole file under the write lock, which on a large database
+    // outlasts the busy wait of the application's connection, and the technician's saves fail.
+    // Free pages go back in short steps with pauses between, in which waiting saves get the
+    // lock. A file made before incremental vacuuming was switched on keeps its size (SQLite
+    // reuses its free pages); only a full VACUUM could convert it. A cancelled run leaves the
+    // rest to the next one.
+    return Collected(std::move(parameter), [this, ct]() -> QCoro::Task<> {
+        QCoro::Task<int> mode = _connection->ExecuteScalarAsync<int>(QStringLiteral("pragma auto_vacuum"));
+        if (co_await std::move(mode) != IncrementalAutoVacuum)
+            co_return;
+        const QString step = QStringLiteral("pragma incremental_vacuum(%1)").arg(SyncTuning::VacuumPagesPerStep);
+        for (int done = 0; done < SyncTuning::VacuumStepsPerRun; ++done) {
+            QCoro::Task<int> free = _connection->ExecuteScalarAsync<int>(QStringLiteral("pragma freelist_count"));
+            if (co_await std::move(free) == 0)
+                co_return;
+            if (done > 0) {
+                QCoro::Task<> pause = Common::Threading::Delay(SyncTuning::VacuumStepPause);
+                co_await std::move(pause);
+            }
+            if (ct.stop_requested())
+                co_return;
+            QCoro::Task<int> vacuum = _connection->ExecuteAsync(step);
+            (void)co_await std::move(vacuum);
+        }
     });
 }
 

@@ -9,9 +9,11 @@
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 
 //! Last step of a run, on the user's synchronisation connection, in four stepped parts: the log
-//! table is cleaned, the database optimised, the run's dates stored and the file vacuumed.
-//! Failures of the clean-up, the optimisation and the vacuum are collected; a failure to store
-//! the dates ends the step (and the chain), so no vacuum follows it.
+//! table is cleaned, the database optimised, the run's dates stored and free pages given back to
+//! the file system in short steps (incremental vacuuming; never a full VACUUM, which would hold
+//! the write lock longer than the application's saves wait for it). Failures of the clean-up,
+//! the optimisation and the vacuum are collected; a failure to store the dates ends the step
+//! (and the chain), so no vacuum follows it.
 class DatabaseFinalizerStep final : public SyncChain
 {
 public:
@@ -25,7 +27,8 @@ protected:
                                                                    ContentModel::Threading::ProgressSink progress) override;
 
 private:
-    [[nodiscard]] QCoro::Task<> Vacuum(SynchronizationParameterPtr parameter);
+    //! Incremental vacuuming in steps; a stop request ends it between two steps.
+    [[nodiscard]] QCoro::Task<> Vacuum(SynchronizationParameterPtr parameter, std::stop_token ct);
     [[nodiscard]] QCoro::Task<> CleanLogs(SynchronizationParameterPtr parameter);
     [[nodiscard]] QCoro::Task<> Optimize(SynchronizationParameterPtr parameter);
     //! The local time, once: the last-success row only while the run has no exception, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::SyncTuning {
@@ -13,5 +14,20 @@ inline constexpr std::size_t DownloadBufferSize = 2;
 //! statement: with random GUID keys every commit rewrites the index pages it touched, so
 //! committing per statement writes the same pages to the log dozens of times.
 inline constexpr int UpsertRowsPerTransaction = 1000;
+
+//! Free pages that the end of a run gives back per step of incremental vacuuming. One step is one
+//! short write (1 MiB of 4 KiB pages moved: some 15 ms, up to 250 ms with a cold cache on a user
+//! database of 180 MB), far within the one-second busy wait of the application's connection, so
+//! a save that meets a step waits and succeeds. A full VACUUM of that database held the write
+//! lock for 1.4 s, and the saves made meanwhile failed.
+inline constexpr int VacuumPagesPerStep = 256;
+
+//! The pause between two steps. SQLite's busy handler sleeps at most 100 ms between its tries,
+//! so a save that waits for the lock gets it during the pause, before the next step.
+inline constexpr std::chrono::milliseconds VacuumStepPause{120};
+
+//! Steps of one run at most (20 MiB given back, under 3 s); what is left waits for the next run,
+//! so the end of a run stays short.
+inline constexpr int VacuumStepsPerRun = 20;
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::SyncTuning

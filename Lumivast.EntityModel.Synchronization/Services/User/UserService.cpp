@@ -50,11 +50,17 @@ UserService::UserService(std::shared_ptr<Database::IDatabaseService> databaseSer
 {
 }
 
-void UserService::SetCurrent(ActiveUserDataPtr value)
+std::uint64_t UserService::SetCurrent(ActiveUserDataPtr value)
 {
     std::lock_guard guard(_mutex);
     _currentActiveUser = std::move(value);
-    ++_generation;
+    return ++_generation;
+}
+
+bool UserService::IsCurrentGeneration(std::uint64_t generation) const
+{
+    std::lock_guard guard(_mutex);
+    return _generation == generation;
 }
 
 IUserService::ActiveUserDataPtr UserService::TryGetCurrentActiveUser() const
@@ -86,10 +92,18 @@ QCoro::Task<> UserService::SetCurrentUser(AuthenticationPtr authentication)
         // A new row, so that nobody who holds the current one sees it change.
         auto row = std::make_shared<ActiveUser>(*current->User);
         AuthenticationExtensions::ApplyToActiveUser(*authentication, *row);
-        SetCurrent(CreateUserData(row, current->UserConnection));
+        const std::uint64_t generation = SetCurrent(CreateUserData(row, current->UserConnection));
+        // Refreshes are stored one after the other, and only the newest is stored and announced:
+        // with rotating refresh tokens an older pair announced after a newer one would make the
+        // next refresh fail, and stored after it would be what the next start signs in with.
+        QCoro::Task<Common::Threading::AsyncLock::Releaser> locking = _saveLock.LockAsync();
+        const auto saving = co_await std::move(locking);
+        if (!IsCurrentGeneration(generation))
+            co_return;
         QCoro::Task<> save = SaveActiveUser(row);
         co_await std::move(save);
-        PublishAuthenticationChangedEvent(authentication);
+        if (IsCurrentGeneration(generation))
+            PublishAuthenticationChangedEvent(authentication);
         co_return;
     }
 

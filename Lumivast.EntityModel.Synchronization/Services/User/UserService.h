@@ -17,8 +17,9 @@ class ActiveUserTokenProtection;
 //! database. Every change of the authentication is announced (PublishAuthenticationChangedEvent).
 //!
 //! The first load of the stored user is single-flight: concurrent first calls wait for one load.
-//! A sign-in or sign-out that happens while a load runs wins over the load's result. The current
-//! user may be read from any thread.
+//! A sign-in or sign-out that happens while a load runs wins over the load's result. Refreshed
+//! tokens are stored and announced only while they are the newest authentication: a later
+//! refresh, sign-in or sign-out supersedes them. The current user may be read from any thread.
 class UserService : public IUserService
 {
 public:
@@ -56,9 +57,10 @@ private:
                                                             std::shared_ptr<Models::Database::User::User> currentUser,
                                                             std::optional<std::vector<Models::Database::User::UserRole>> currentUserRoles);
 
-    //! Replaces the current user; every replacement counts, so a load that began earlier can
-    //! tell that it lost.
-    void SetCurrent(ActiveUserDataPtr value);
+    //! Replaces the current user and answers the replacement's number; every replacement
+    //! counts, so a load or a refresh that began earlier can tell that it lost.
+    std::uint64_t SetCurrent(ActiveUserDataPtr value);
+    [[nodiscard]] bool IsCurrentGeneration(std::uint64_t generation) const;
 
     const std::shared_ptr<Database::IDatabaseService> _databaseService;
     const std::shared_ptr<const ActiveUserTokenProtection> _tokenProtection;
@@ -66,6 +68,8 @@ private:
     ActiveUserDataPtr _currentActiveUser;
     std::uint64_t _generation = 0;
     Common::Threading::AsyncLock _loadLock;
+    //! Taken by the save of each refresh, so refreshes are stored in the order they came.
+    Common::Threading::AsyncLock _saveLock;
 };
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::User

@@ -59,14 +59,24 @@ QCoro::Task<> ChecklistImageService::AddImageToChecklistResult(QString filepath,
     const UserRepositories::ConnectionPtr connection = co_await std::move(opened);
     const ChecklistResultBlobRepository links = UserRepositories::In<ChecklistResultBlob>(*connection);
     const QString fileName = BlobIdText(blobId);
-    const auto written = std::make_shared<bool>(false);
-    std::function<QCoro::Task<>(DbConnection::AsyncConnection)> store =
-        [this, links, folder, fileName, bytes = std::move(**photo), blobId, checklistResultId,
-         written](DbConnection::AsyncConnection) {
-            return StorePhoto(links, folder, fileName, bytes, blobId, checklistResultId, written);
-        };
+    const std::int64_t size = (*photo)->size();
+
+    // The file and its checksum come first, outside any transaction: the transaction is one of
+    // the connection the screens save through, so whatever they save while it is open lands in
+    // it and would be rolled back with it, and its write lock makes the run's writes wait.
+    bool written = false;
     std::exception_ptr failure;
     try {
+        QCoro::Task<> save = _blobPathService->Save(folder, fileName, std::move(**photo));
+        co_await std::move(save);
+        written = true;
+        QCoro::Task<QString> hashed =
+            _blobHashFunction->ComputeHash(Lumivast::Common::IO::Path::Combine(folder, fileName));
+        const QString checksum = co_await std::move(hashed);
+        std::function<QCoro::Task<>(DbConnection::AsyncConnection)> store =
+            [this, links, blobId, checksum, size, checklistResultId](DbConnection::AsyncConnection) {
+                return StoreRows(links, blobId, checksum, size, checklistResultId);
+            };
         QCoro::Task<> transaction = connection->RunInTransaction(std::move(store));
         co_await std::move(transaction);
     } catch (...) {
@@ -75,25 +85,17 @@ QCoro::Task<> ChecklistImageService::AddImageToChecklistResult(QString filepath,
     if (!failure)
         co_return;
     // The rows are rolled back; a file of no row would only wait for a later clean-up.
-    if (*written) {
+    if (written) {
         QCoro::Task<> removed = _ostrelBlobPathService->Delete(folder, fileName);
         co_await std::move(removed);
     }
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<> ChecklistImageService::StorePhoto(ChecklistResultBlobRepository links, QString folder, QString fileName,
-                                                QByteArray bytes, QUuid blobId, QUuid checklistResultId,
-                                                std::shared_ptr<bool> written)
+QCoro::Task<> ChecklistImageService::StoreRows(ChecklistResultBlobRepository links, QUuid blobId, QString checksum,
+                                               std::int64_t size, QUuid checklistResultId)
 {
-    const std::int64_t size = bytes.size();
-    QCoro::Task<> save = _blobPathService->Save(folder, fileName, std::move(bytes));
-    co_await std::move(save);
-    *written = true;
-
-    QCoro::Task<QString> hashed = _blobHashFunction->ComputeHash(Lumivast::Common::IO::Path::Combine(folder, fileName));
-    const QString checksum = co_await std::move(hashed);
-    QCoro::Task<> row = _blobService->Save(blobId, checksum, MIME_TYPE, size);
+    QCoro::Task<> row = _blobService->Save(blobId, std::move(checksum), MIME_TYPE, size);
     co_await std::move(row);
 
     auto link = std::make_shared<ChecklistResultBlob>();

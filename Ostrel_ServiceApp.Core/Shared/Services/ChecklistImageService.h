@@ -20,9 +20,11 @@ class ICrashReporter;
 
 //! The photo service: a picked photo becomes a JPEG file in the blob folder named by a new blob
 //! id, a Blob row ("image/jpeg", its CRC-32, its size) and a ChecklistResultBlob link, written in
-//! one transaction of the user's database, so that the next run uploads rows and file. A photo
-//! that is not a JPEG is re-encoded as one, so the label stays true. A failed addition removes
-//! the file it wrote; a removal deletes the file only after its rows are committed.
+//! one transaction of the user's database, so that the next run uploads rows and file. The file
+//! is written and hashed before that transaction begins, so the transaction spans only the two
+//! rows. A photo that is not a JPEG is re-encoded as one, so the label stays true. A failed
+//! addition removes the file it wrote; a removal deletes the file only after its rows are
+//! committed.
 //!
 //! No state of its own and no lock; used from one thread. File names come from blob ids only.
 class ChecklistImageService final : public IChecklistImageService
@@ -50,10 +52,9 @@ private:
     using ChecklistResultBlobRepository = std::shared_ptr<Lumivast::EntityModel::Synchronization::EntityManagement::
                                                               Generics::ISyncStateEntityRepository<Sync::Models::ChecklistResultBlob>>;
 
-    //! The steps of an addition inside its transaction; `written` tells whether the file exists.
-    [[nodiscard]] QCoro::Task<> StorePhoto(ChecklistResultBlobRepository links, QString folder, QString fileName,
-                                           QByteArray bytes, QUuid blobId, QUuid checklistResultId,
-                                           std::shared_ptr<bool> written);
+    //! The row steps of an addition inside its transaction, once the file is written.
+    [[nodiscard]] QCoro::Task<> StoreRows(ChecklistResultBlobRepository links, QUuid blobId, QString checksum,
+                                          std::int64_t size, QUuid checklistResultId);
     //! The row steps of a removal inside its transaction.
     [[nodiscard]] QCoro::Task<> RemoveRows(ChecklistResultBlobRepository links,
                                            std::shared_ptr<Sync::Models::ChecklistResultBlob> link, QUuid blobId);

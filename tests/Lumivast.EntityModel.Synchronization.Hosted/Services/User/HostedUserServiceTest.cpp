@@ -8,9 +8,14 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserRole.h"
 #include "Lumivast.EntityModel.Synchronization/Services/User/IUserServiceExtension.h"
 
+#include "Lumivast.Common/Extensions/TaskExtensions.h"
+#include "Lumivast.Common/Threading/TaskCompletionSource.h"
+
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinting.h"
 
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +244,120 @@ TEST_F(HostedUserServiceTest, ARefreshAfterA401IsStoredForTheNextStart)
     EXPECT_EQ(restored->User->RefreshToken, renewed->RefreshToken);
     EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
     EXPECT_EQ(Server->RefreshCount(), 1);
+}
+
+//! The real database service, except that once armed the next request for the main database
+//! waits until the test releases it: a save of the active user is held in mid-flight. (Neither
+//! the credential store nor the files can be made slow on demand.) Settled completes once the
+//! held caller's transaction on the main database has ended.
+class HeldMainDatabase final : public Services::Database::IDatabaseService
+{
+public:
+    explicit HeldMainDatabase(std::shared_ptr<Services::Database::IDatabaseService> inner) : _inner(std::move(inner)) {}
+
+    QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> MainConnection() override
+    {
+        auto gate = std::exchange(_armed, std::nullopt);
+        if (gate) {
+            Reached.TrySetResult();
+            QCoro::Task<> released = gate->Task();
+            co_await std::move(released);
+        }
+        QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> opening = _inner->MainConnection();
+        std::shared_ptr<Services::Database::DbConnection> main = co_await std::move(opening);
+        if (gate) {
+            // The caller begins its transaction as soon as it has the bundle, before the loop
+            // turns; a transaction begun on the next turn waits for it to end.
+            QTimer::singleShot(0, [main, settled = Settled]() mutable {
+                Common::Extensions::TaskExtensions::FireAndForget([main, settled]() mutable -> QCoro::Task<> {
+                    QCoro::Task<> probe = main->RunInTransaction([](auto) -> QCoro::Task<> { co_return; });
+                    co_await std::move(probe);
+                    settled.TrySetResult();
+                });
+            });
+        }
+        co_return main;
+    }
+    QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> UserConnection(QUuid userId) override
+    {
+        return _inner->UserConnection(userId);
+    }
+    QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> GetCurrentUserConnection() override
+    {
+        return _inner->GetCurrentUserConnection();
+    }
+    QCoro::Task<> CloseUserConnection(QUuid userId) override { return _inner->CloseUserConnection(userId); }
+
+    //! Holds the next request for the main database until `release` completes.
+    void HoldNext(Common::Threading::TaskCompletionSource<> release) { _armed = std::move(release); }
+
+    Common::Threading::TaskCompletionSource<> Reached;
+    Common::Threading::TaskCompletionSource<> Settled;
+
+private:
+    std::shared_ptr<Services::Database::IDatabaseService> _inner;
+    std::optional<Common::Threading::TaskCompletionSource<>> _armed;
+};
+
+class HostedUserServiceRefreshTest : public HostedUserServiceTest
+{
+protected:
+    std::shared_ptr<Services::Database::IDatabaseService> DatabasesOfUserService() override
+    {
+        Held = std::make_shared<HeldMainDatabase>(Databases);
+        return Held;
+    }
+
+    //! Processes events until `done` holds or five seconds passed.
+    static bool Await(const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    std::shared_ptr<HeldMainDatabase> Held;
+};
+
+// Two refreshes, the first one's save still under way when the second one's tokens arrive: the
+// newer, rotated tokens stay the client's and the stored ones, and the older pair (whose refresh
+// token the server has used up) is never announced, so the next expiry refreshes fine.
+TEST_F(HostedUserServiceRefreshTest, ASlowSaveOfAnOlderRefreshNeverReplacesTheNewerTokens)
+{
+    SignInThroughServer();
+    Common::Threading::TaskCompletionSource<> release;
+    Held->HoldNext(release);
+    Server->ExpireAccessTokens();
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+    const auto older = WaitFor(Chain->DataProvider->GetAuthentication());
+    WaitFor(Held->Reached.Task());
+
+    Server->ExpireAccessTokens();
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+    const auto newer = WaitFor(Chain->DataProvider->GetAuthentication());
+    ASSERT_NE(newer->RefreshToken, older->RefreshToken);
+    EXPECT_EQ(Server->RefreshCount(), 2);
+
+    release.SetResult();
+    WaitFor(Held->Settled.Task());
+    ASSERT_TRUE(Await([&] { return Published.back()->RefreshToken != Published.front()->RefreshToken; }));
+    for (const auto& announced : Published)
+        EXPECT_NE(announced->RefreshToken, older->RefreshToken) << "the used-up tokens were announced";
+    EXPECT_EQ(Published.back()->RefreshToken, newer->RefreshToken);
+    EXPECT_EQ(WaitFor(Chain->DataProvider->GetAuthentication())->RefreshToken, newer->RefreshToken);
+
+    Server->ExpireAccessTokens();
+    EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
+    EXPECT_EQ(Server->RefreshCount(), 3);
+
+    // The next start signs in with the newer pair (or what its refresh stored meanwhile).
+    const auto latest = WaitFor(Chain->DataProvider->GetAuthentication());
+    ASSERT_TRUE(Await([&] { return Published.back()->RefreshToken == latest->RefreshToken; }));
+    Restart();
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->RefreshToken, latest->RefreshToken);
 }
 
 TEST_F(HostedUserServiceTest, TheUserExtensionsNeedASignedInUser)

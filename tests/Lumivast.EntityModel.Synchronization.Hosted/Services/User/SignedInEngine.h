@@ -83,11 +83,17 @@ protected:
             std::make_shared<Tests::FolderPathService>(Folder.path()),
             Implementations::SimpleStatusConstraints::DefaultCollection(), Definitions,
             std::make_shared<Services::Database::AppSchemaManager>(Definitions));
-        UserService = std::make_shared<Hosted::HostedUserService>(Databases, Aggregator, Protection);
+        UserService = std::make_shared<Hosted::HostedUserService>(DatabasesOfUserService(), Aggregator, Protection);
         Messenger = std::make_shared<Hosted::HostedAuthenticationMessenger>(Chain->DataProvider, UserService, Aggregator);
         LoginService = std::make_shared<Hosted::HostedLoginService>(
             Chain->Provider, Aggregator, Chain->Configuration, UserService,
             std::make_shared<Models::Login::LoginIdentificationFactory>(), Messenger);
+    }
+
+    //! The database service as the user service sees it; a test may put something in between.
+    [[nodiscard]] virtual std::shared_ptr<Services::Database::IDatabaseService> DatabasesOfUserService()
+    {
+        return Databases;
     }
 
     //! Signs in through the login service and hands the result to the user service, as the

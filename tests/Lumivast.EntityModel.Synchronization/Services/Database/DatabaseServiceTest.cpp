@@ -3,6 +3,7 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/ActiveUser.h"
 #include "tests/Lumivast.EntityModel.Synchronization/Services/Database/DatabaseTestSupport.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/QtPrinting.h"
 
 #include "Lumivast.Common.Sqlite/Extensions/SqlitePragmaExtensions.h"
 #include "Lumivast.Common/System/Exceptions.h"
@@ -129,6 +130,29 @@ TEST_F(DatabaseServiceTest, ASwitchOfUserClosesBothOldConnectionsBeforeTheNewFil
     EXPECT_EQ(WaitFor(Service->GetCurrentUserConnection()), next);
     EXPECT_THROW((void)WaitFor(old->SynchronizationConnection()->ExecuteScalarAsync<int>(QStringLiteral("select 1"))),
                  std::exception);
+}
+
+// A main database whose set-up failed half-way is set up in full by the next call: pragmas and
+// schema, not a connection left registered without them.
+TEST_F(DatabaseServiceTest, AFailedSetupOfTheMainDatabaseIsRepeatedInFullByTheNextCall)
+{
+    // A folder where the write-ahead log cannot be made: the journal pragma fails after the file
+    // was opened (a folder in place of the log file blocks it even for root).
+    const QDir folder(_folder.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("main.db-wal")));
+    EXPECT_THROW((void)WaitFor(Service->MainConnection()), std::exception);
+
+    ASSERT_TRUE(folder.rmdir(QStringLiteral("main.db-wal")));
+    const auto main = WaitFor(Service->MainConnection());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(WaitFor(main->Connection()->ExecuteScalarAsync<QString>(QStringLiteral("pragma journal_mode"))),
+              QStringLiteral("wal"));
+    EXPECT_EQ(BusyTimeout(main->Connection()), 1000);
+    EXPECT_EQ(WaitFor(main->Connection()->ExecuteScalarAsync<int>(QStringLiteral("pragma user_version"))), 2);
+    auto row = std::make_shared<ActiveUser>();
+    row->UserId = QUuid::createUuid();
+    EXPECT_EQ(WaitFor(main->Connection()->InsertAsync(row)), 1);
+    EXPECT_EQ(WaitFor(Service->MainConnection()), main);
 }
 
 TEST_F(DatabaseServiceTest, AFailedSetupOfTheFolderStaysTheAnswer)

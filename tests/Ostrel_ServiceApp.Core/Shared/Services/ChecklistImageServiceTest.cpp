@@ -1,6 +1,10 @@
 #include "tests/Ostrel_ServiceApp.Core/Shared/Services/PhotoStoreFixture.h"
 
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/ChecklistResult.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/UserRepositories.h"
+
 #include "Lumivast.Common/System/Exceptions.h"
+#include "Lumivast.Common/Threading/TaskCompletionSource.h"
 #include "Lumivast.EntityModel.Synchronization/Exceptions/NoSignedInUserException.h"
 #include "tests/support/LogCapture.h"
 
@@ -13,6 +17,27 @@ using Lumivast::Common::System::DateTime;
 using Lumivast::Testing::Holds;
 using Lumivast::Testing::WaitFor;
 using Lumivast::Testing::WaitForFailure;
+
+//! The real checksum, computed only once the test lets it go on: it holds a photo save in its
+//! file work for as long as the test needs. (No real part can be held there.)
+class HeldHashFunction final : public Lumivast::BlobStorage::Hashing::IBlobHashFunction
+{
+public:
+    QCoro::Task<QString> ComputeHash(QString filePath) override
+    {
+        Entered.TrySetResult();
+        QCoro::Task<> released = Release.Task();
+        co_await std::move(released);
+        QCoro::Task<QString> hashed = _real.ComputeHash(std::move(filePath));
+        co_return co_await std::move(hashed);
+    }
+
+    Lumivast::Common::Threading::TaskCompletionSource<> Entered;
+    Lumivast::Common::Threading::TaskCompletionSource<> Release;
+
+private:
+    Lumivast::EntityModel::Synchronization::Services::BlobServices::Crc32BlobHashFunction _real;
+};
 
 class ChecklistImageServiceTest : public PhotoStoreTest
 {
@@ -161,6 +186,35 @@ TEST_F(ChecklistImageServiceTest, AFailedAdditionLeavesNeitherRowsNorFile)
         EXPECT_TRUE(AllRows<Link>().empty());
         EXPECT_TRUE(Crashes->Exceptions().isEmpty()) << Crashes->Exceptions().join(u'\n').toStdString();
     }
+}
+
+// The screens save values through the same connection as the photo service: a value saved while
+// a photo is still being written is the screen's own write and stays, even when the photo fails.
+TEST_F(ChecklistImageServiceTest, AValueSavedWhileAPhotoIsWrittenStaysWhenThePhotoFails)
+{
+    using Shared::Services::Sync::Models::ChecklistResult;
+    const auto hash = std::make_shared<HeldHashFunction>();
+    Shared::Services::ChecklistImageService photos(Database.Users, Blobs, Blobs, Paths, Paths, hash, Crashes);
+    Refuse(QStringLiteral("INSERT"), QStringLiteral("ChecklistResultBlob"));
+
+    QCoro::Task<> adding = photos.AddImageToChecklistResult(Picked(QStringLiteral("p.jpg"), Picture("jpeg")),
+                                                            QUuid::createUuid());
+    WaitFor(hash->Entered.Task());
+    auto value = std::make_shared<ChecklistResult>();
+    value->Id = QUuid::createUuid();
+    value->Text = QStringLiteral("worn at the parting line");
+    const auto results = Shared::Services::UserRepositories::In<ChecklistResult>(*Database.Users->Current->UserConnection);
+    ASSERT_TRUE(WaitFor(results->Insert(value)));
+    hash->Release.SetResult();
+
+    const auto failure = WaitForFailure(std::move(adding));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(Lumivast::Common::System::ExceptionFullText(failure).contains(QStringLiteral("refused")));
+    const auto stored = Database.Stored<ChecklistResult>(value->Id);
+    ASSERT_TRUE(stored) << "the value saved meanwhile was rolled back with the photo";
+    EXPECT_EQ(stored->Text, value->Text);
+    EXPECT_TRUE(AllRows<BlobRecord>().empty());
+    EXPECT_TRUE(FolderFiles().isEmpty());
 }
 
 TEST_F(ChecklistImageServiceTest, RemovingAPhotoDropsNewRowsAtOnceMarksUploadedOnesAndDeletesTheFile)
