@@ -17,7 +17,8 @@ class ISyncStateEntityManager
 public:
     using RepositoryFactory = std::shared_ptr<ISyncStateEntityRepository> (*)(
         const EntityModel::IEntityManager& entityManager,
-        const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints);
+        const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints,
+        const std::shared_ptr<const SentCreations>& sentCreations);
 
     virtual ~ISyncStateEntityManager() = default;
 
@@ -40,10 +41,11 @@ private:
     template <SyncStateRecord T>
     static std::shared_ptr<ISyncStateEntityRepository> CreateRepository(
         const EntityModel::IEntityManager& entityManager,
-        const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints)
+        const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints,
+        const std::shared_ptr<const SentCreations>& sentCreations)
     {
         auto plain = Common::SimpleContracts::NotNull(entityManager.RepositoryFor<T>());
-        return std::make_shared<SyncStateEntityRepository<T>>(std::move(plain), statusConstraints);
+        return std::make_shared<SyncStateEntityRepository<T>>(std::move(plain), statusConstraints, sentCreations);
     }
 };
 

@@ -5,9 +5,11 @@
 namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 
 SyncStateEntityManager::SyncStateEntityManager(std::shared_ptr<EntityModel::IEntityManager> entityManager,
-                                               std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint)
+                                               std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint,
+                                               std::shared_ptr<const SentCreations> sentCreations)
     : _entityManager(std::move(entityManager))
     , _statusConstraint(std::move(statusConstraint))
+    , _sentCreations(std::move(sentCreations))
 {
     if (!_entityManager)
         throw Common::System::ArgumentNullException(QStringLiteral("entityManager"));
@@ -24,7 +26,7 @@ std::shared_ptr<ISyncStateEntityRepository> SyncStateEntityManager::RepositoryFo
             return it->second;
     }
     // Built outside the lock: the factory asks the entity manager, which has locks of its own.
-    auto created = factory(*_entityManager, _statusConstraint);
+    auto created = factory(*_entityManager, _statusConstraint, _sentCreations);
     const std::scoped_lock lock(_mutex);
     return _repositories.try_emplace(type, std::move(created)).first->second;
 }

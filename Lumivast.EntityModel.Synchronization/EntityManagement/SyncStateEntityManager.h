@@ -12,9 +12,11 @@ namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 class SyncStateEntityManager final : public ISyncStateEntityManager
 {
 public:
-    //! ArgumentNullException("entityManager"), then ("statusConstraint").
+    //! ArgumentNullException("entityManager"), then ("statusConstraint"). `sentCreations`, when
+    //! given, goes to every repository (see SyncStateEntityRepository).
     SyncStateEntityManager(std::shared_ptr<EntityModel::IEntityManager> entityManager,
-                           std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint);
+                           std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint,
+                           std::shared_ptr<const SentCreations> sentCreations = nullptr);
 
     using ISyncStateEntityManager::RepositoryFor;
 
@@ -25,6 +27,7 @@ protected:
 private:
     std::shared_ptr<EntityModel::IEntityManager> _entityManager;
     std::shared_ptr<ISynchronizableStatusConstraintsCollection> _statusConstraint;
+    std::shared_ptr<const SentCreations> _sentCreations;
     std::mutex _mutex;
     std::unordered_map<std::type_index, std::shared_ptr<ISyncStateEntityRepository>> _repositories;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/Generics/ISyncStateEntityRepository.h"
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
 #include "Lumivast.EntityModel.Synchronization/Exceptions/InvalidStatusException.h"
 #include "Lumivast.EntityModel.Synchronization/Extensions/SynchronizableStatusConstrainsExtensions.h"
 #include "Lumivast.EntityModel.Synchronization/ISynchronizable.h"
@@ -41,9 +42,14 @@ public:
 
     //! ArgumentNullException("repository"), then ("statusConstraints"); SynchronizationSemanticException
     //! when the constraints lack a status of the Insertion, Update or Deletion meaning.
+    //! `sentCreations`, the marks of the creates sent for rows of the same database, makes a
+    //! deletion of a pending insertion whose create was sent a deletion for the server; without
+    //! it every pending insertion leaves the table at once.
     SyncStateEntityRepository(std::shared_ptr<PlainRepository> repository,
-                              std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraints)
+                              std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraints,
+                              std::shared_ptr<const SentCreations> sentCreations = nullptr)
         : _repository(std::move(repository))
+        , _sentCreations(std::move(sentCreations))
     {
         using Extensions::SynchronizableStatusConstrainsExtensions;
         if (!_repository)
@@ -120,6 +126,7 @@ private:
         Update,         // the plain update, with the token
         UpdateNoToken,  // the plain update of a row whose status just changed
         Delete,         // the plain delete of the row
+        DeleteInsertion, // a pending insertion: a deletion for the server when its create was sent, else Delete
     };
     struct Plan
     {
@@ -157,9 +164,10 @@ private:
         if (!row)
             throw Common::System::ArgumentNullException(QStringLiteral("synchronizable"));
         const QString status = row->GetSyncStatus();
-        // A row that never reached the server simply leaves the table.
+        // A row that never reached the server simply leaves the table; one whose create was sent
+        // may be on the server although no reply said so.
         if (!status.isNull() && status == _insertStatus->Identifier())
-            return {Step::Delete};
+            return {_sentCreations ? Step::DeleteInsertion : Step::Delete};
         return FromTransition(_constraints->TryTransitionToStatus(row.get(), *_deleteStatus), Step::UpdateNoToken);
     }
 
@@ -181,6 +189,15 @@ private:
     {
         if (plan.step == Step::Done)
             co_return plan.result;
+        if (plan.step == Step::DeleteInsertion) {
+            QCoro::Task<bool> asked = _sentCreations->template WasSent<T>(row->Id);
+            if (co_await std::move(asked)) {
+                row->SetSyncStatus(_deleteStatus->Identifier());
+                plan.step = Step::UpdateNoToken;
+            } else {
+                plan.step = Step::Delete;
+            }
+        }
         // The write's task is named before the await: GCC 12 destroys temporaries of a
         // co_await expression twice.
         QCoro::Task<bool> write = plan.step == Step::Insert ? _repository->Insert(std::move(row), std::move(token))
@@ -223,6 +240,7 @@ private:
     }
 
     std::shared_ptr<PlainRepository> _repository;
+    std::shared_ptr<const SentCreations> _sentCreations;
     std::shared_ptr<ISynchronizableStatusConstraints> _constraints;
     std::optional<SynchronizableStatus> _insertStatus;
     std::optional<SynchronizableStatus> _updateStatus;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -24,15 +25,17 @@ namespace Lumivast::Common::Sqlite::Utils::Batch {
 
 //! Writes a stream of records with multi-row insert (or insert-or-replace) statements sized to a
 //! parameter budget: Push buffers, a full batch is written at once, Flush writes the rest. Each
-//! statement is one job on the connection; nothing here opens a transaction. One producer at a
-//! time, and the writer must outlive the tasks it hands out.
+//! statement is one job on the connection; nothing here opens a transaction. Several tasks may
+//! push while a batch is being written: each write takes its rows out of the buffer before it is
+//! awaited, so rows pushed meanwhile go with the next batch. The writer must outlive the tasks it
+//! hands out.
 template <typename T>
 class SqlStreamedInsert : public Streaming::IStreamedOperation<std::shared_ptr<T>>
 {
 public:
     using Item = std::shared_ptr<T>;
-    //! Receives the failure of a batch statement and the pending list itself (valid until the
-    //! handler's task completes; copy rows to keep them). After it completes the list is cleared.
+    //! Receives the failure of a batch statement and the rows of that statement (valid until the
+    //! handler's task completes; copy rows to keep them). After it completes they are dropped.
     using FlushErrorHandler = std::function<QCoro::Task<>(std::exception_ptr ex, std::vector<Item>& errorElements)>;
 
     //! Maps T itself.
@@ -75,15 +78,29 @@ public:
         return detail::ReadyTask();
     }
 
-    //! Writes the pending records as one statement; nothing when none is pending.
+    //! Writes the pending records as one statement; nothing when none is pending. A failure that
+    //! reaches the caller leaves the records pending, ahead of those pushed since.
     [[nodiscard]] QCoro::Task<> Flush() override
     {
         if (_items.empty())
             co_return;
-        QString query = BuildInsertQuery();
-        QCoro::Task<> executed = ExecuteQuery(std::move(query));
-        co_await std::move(executed);
-        _items.clear();
+        // The batch leaves the buffer before the write is awaited: a push made meanwhile by
+        // another task starts the next batch instead of being cleared with this one.
+        std::vector<Item> batch;
+        batch.swap(_items);
+        _items.reserve(static_cast<std::size_t>(_itemsPerBatch));
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> executed = ExecuteQuery(BuildInsertQuery(batch), batch);
+            co_await std::move(executed);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            co_return;
+        batch.insert(batch.end(), std::make_move_iterator(_items.begin()), std::make_move_iterator(_items.end()));
+        _items = std::move(batch);
+        std::rethrow_exception(failure);
     }
 
     //! The statement head: "insert[ or replace] into "T"("A","B") values".
@@ -100,7 +117,9 @@ public:
     }
 
     //! The full statement for the pending records: the head, then "(?,?),(?,?)".
-    [[nodiscard]] QString BuildInsertQuery()
+    [[nodiscard]] QString BuildInsertQuery() { return BuildInsertQuery(_items); }
+    //! The full statement for these records.
+    [[nodiscard]] QString BuildInsertQuery(const std::vector<Item>& items)
     {
         _builder.clear();
         _builder += QLatin1Char('(');
@@ -110,19 +129,21 @@ public:
         _builder += QStringLiteral("),");
         const QString group = _builder;
         _builder.clear();
-        _builder.reserve(group.size() * static_cast<qsizetype>(_items.size()));
-        for (std::size_t i = 0; i < _items.size(); ++i)
+        _builder.reserve(group.size() * static_cast<qsizetype>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i)
             _builder += group;
         _builder.chop(1);
         return _insertQuery + _builder;
     }
 
     //! The arguments of the pending records: record by record in push order, column by column.
-    [[nodiscard]] std::vector<Database::SqlValue> CreateParameterArray() const
+    [[nodiscard]] std::vector<Database::SqlValue> CreateParameterArray() const { return CreateParameterArray(_items); }
+    //! The arguments of these records.
+    [[nodiscard]] std::vector<Database::SqlValue> CreateParameterArray(const std::vector<Item>& items) const
     {
         std::vector<Database::SqlValue> args;
-        args.reserve(_items.size() * _columns.size());
-        for (const Item& item : _items) {
+        args.reserve(items.size() * _columns.size());
+        for (const Item& item : items) {
             const void* record = _toTable(item.get());
             for (const auto* column : _columns)
                 args.push_back(column->GetValue(record));
@@ -135,31 +156,32 @@ public:
     [[nodiscard]] std::size_t PendingCount() const noexcept { return _items.size(); }
 
 protected:
-    [[nodiscard]] QCoro::Task<> ExecuteQuery(QString query)
+    //! `items` must stay alive and unchanged until the task completes.
+    [[nodiscard]] QCoro::Task<> ExecuteQuery(QString query, std::vector<Item>& items)
     {
-        return _errorHandler ? ErrorCatchingQuery(std::move(query)) : DirectExecuteQuery(std::move(query));
+        return _errorHandler ? ErrorCatchingQuery(std::move(query), items) : DirectExecuteQuery(std::move(query), items);
     }
 
-    [[nodiscard]] QCoro::Task<> DirectExecuteQuery(QString query)
+    [[nodiscard]] QCoro::Task<> DirectExecuteQuery(QString query, const std::vector<Item>& items)
     {
-        std::vector<Database::SqlValue> args = CreateParameterArray();
+        std::vector<Database::SqlValue> args = CreateParameterArray(items);
         QCoro::Task<int> executed = _connection->ExecuteAsync(std::move(query), std::move(args));
         co_await std::move(executed);
     }
 
-    //! A failing statement goes to the error handler with the pending list; only a failing
-    //! handler fails the flush.
-    [[nodiscard]] QCoro::Task<> ErrorCatchingQuery(QString query)
+    //! A failing statement goes to the error handler with its rows; only a failing handler fails
+    //! the flush.
+    [[nodiscard]] QCoro::Task<> ErrorCatchingQuery(QString query, std::vector<Item>& items)
     {
         std::exception_ptr failure;
         try {
-            QCoro::Task<> executed = DirectExecuteQuery(std::move(query));
+            QCoro::Task<> executed = DirectExecuteQuery(std::move(query), items);
             co_await std::move(executed);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure) {
-            QCoro::Task<> handled = _errorHandler(failure, _items);
+            QCoro::Task<> handled = _errorHandler(failure, items);
             co_await std::move(handled);
         }
     }

@@ -1,5 +1,6 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Database/DbConnection.h"
 
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/SyncStateEntityManager.h"
 
 #include "Lumivast.Common/System/ArgumentException.h"
@@ -33,8 +34,9 @@ std::shared_ptr<DbConnection> DbConnection::CreateUserConnection(
         throw Common::System::ArgumentNullException(QStringLiteral("synchronizationConnection"));
     if (!synchronizationEntityManager)
         throw Common::System::ArgumentNullException(QStringLiteral("synchronizationEntityManager"));
-    bundle->_syncStateEntityManager =
-        std::make_shared<EntityManagement::SyncStateEntityManager>(bundle->_entityManager, std::move(statusConstraint));
+    bundle->_syncStateEntityManager = std::make_shared<EntityManagement::SyncStateEntityManager>(
+        bundle->_entityManager, std::move(statusConstraint),
+        std::make_shared<const EntityManagement::SentCreations>(bundle->_connection));
     bundle->_synchronizationConnection = std::move(synchronizationConnection);
     bundle->_synchronizationEntityManager = std::move(synchronizationEntityManager);
     return bundle;

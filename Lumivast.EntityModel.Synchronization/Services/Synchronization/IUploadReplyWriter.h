@@ -20,9 +20,16 @@ public:
     //! Writes the server's row (its status already set) over the local row when the local row
     //! still equals `uploaded`; otherwise keeps the local data and takes only the server's
     //! version, turning the status `insertStatus` into `updateStatus` (the row now exists on the
-    //! server, so a later edit goes up as an update).
+    //! server, so a later edit goes up as an update). A local row deleted meanwhile leaves the
+    //! server's row as a deletion (status `deleteStatus`), so the server's row is deleted too.
     [[nodiscard]] virtual QCoro::Task<void> StoreUploadReply(std::shared_ptr<T> reply, std::shared_ptr<T> uploaded,
-                                                             QString insertStatus, QString updateStatus) = 0;
+                                                             QString insertStatus, QString updateStatus,
+                                                             QString deleteStatus) = 0;
+    //! Marks that a create is about to be sent for the row, when the row is still stored with
+    //! `insertStatus`; false, and nothing is to be sent, when it is not.
+    [[nodiscard]] virtual QCoro::Task<bool> MarkCreationSent(std::shared_ptr<T> row, QString insertStatus) = 0;
+    //! Forgets the marks of sent creates whose rows are no longer stored with `insertStatus`.
+    [[nodiscard]] virtual QCoro::Task<void> ForgetSettledCreations(QString insertStatus) = 0;
     //! Deletes the local row when it still has the status it was uploaded with (the server
     //! reported the row deleted).
     [[nodiscard]] virtual QCoro::Task<void> DeleteUploaded(std::shared_ptr<T> uploaded) = 0;

@@ -8,6 +8,7 @@
 #include "Lumivast.Common/System/ArgumentException.h"
 #include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/GuardedSyncWriter.h"
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IStoreFailureCounter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IUploadReplyWriter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
@@ -31,7 +32,8 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 //! succeeds.
 //!
 //! It also makes the upload workers' conditional writes (a reply over the row as uploaded, a
-//! SyncError alone). One producer at a time; the writer must outlive its tasks.
+//! SyncError alone, the marks of sent creates). One producer at a time; the writer must outlive
+//! its tasks.
 template <typename T>
 class SqlStreamedGuardedUpsert final : public Common::Streaming::IStreamedOperation<std::shared_ptr<T>>,
                                        public IStoreFailureCounter,
@@ -51,6 +53,7 @@ public:
         , _mapping(Common::Sqlite::Database::TableMapping::Get<T>())
         , _rowFailed(std::move(rowFailed))
         , _itemsPerFlush(std::max(rowsPerTransaction, 1))
+        , _sentCreations(_connection)
     {
         _items.reserve(static_cast<std::size_t>(_itemsPerFlush));
     }
@@ -102,7 +105,7 @@ public:
     [[nodiscard]] std::size_t ItemsPerBatch() const { return _writer->RowsPerUpsert(); }
 
     [[nodiscard]] QCoro::Task<void> StoreUploadReply(Item reply, Item uploaded, QString insertStatus,
-                                                     QString updateStatus) override
+                                                     QString updateStatus, QString deleteStatus) override
     {
         using Common::Sqlite::Database::SqlIdentifier;
         using Common::Sqlite::Database::SqlValue;
@@ -120,7 +123,27 @@ public:
         QCoro::Task<int> kept = _connection->ExecuteAsync(
             std::move(keep), {version->GetValue(reply.get()), SqlValue(insertStatus), SqlValue(updateStatus),
                               _mapping->PK()->GetValue(uploaded.get())});
-        co_await std::move(kept);
+        if (co_await std::move(kept) > 0)
+            co_return;
+        // Deleted locally while the request was under way: the server has the row now, so it
+        // stays as a deletion to be sent.
+        auto deletion = std::make_shared<T>(*reply);
+        deletion->SetSyncStatus(std::move(deleteStatus));
+        QCoro::Task<bool> left = _writer->UpsertUnlessChanged(std::move(deletion));
+        co_await std::move(left);
+    }
+
+    [[nodiscard]] QCoro::Task<bool> MarkCreationSent(Item row, QString insertStatus) override
+    {
+        if (!row)
+            throw Common::System::ArgumentNullException(QStringLiteral("row"));
+        QCoro::Task<bool> marked = _sentCreations.MarkIfPending(*row, std::move(insertStatus));
+        co_return co_await std::move(marked);
+    }
+
+    [[nodiscard]] QCoro::Task<void> ForgetSettledCreations(QString insertStatus) override
+    {
+        return _sentCreations.ForgetSettled<T>(std::move(insertStatus));
     }
 
     [[nodiscard]] QCoro::Task<void> DeleteUploaded(Item uploaded) override
@@ -182,6 +205,7 @@ private:
     int _itemsPerFlush;
     std::vector<Item> _items;
     std::int32_t _failures = 0;
+    EntityManagement::SentCreations _sentCreations;
 };
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization

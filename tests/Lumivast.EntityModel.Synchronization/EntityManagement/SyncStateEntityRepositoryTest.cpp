@@ -28,8 +28,9 @@ protected:
     {
         Connection = _folder.Open();
         WaitFor(Connection->CreateTableAsync<Mould>());
+        Sent = std::make_shared<const SentCreations>(Connection);
         Manager = std::make_shared<SyncStateEntityManager>(Tests::TestEntityDefinition().CreateEntityManager(Connection),
-                                                           SimpleStatusConstraints::DefaultCollection());
+                                                           SimpleStatusConstraints::DefaultCollection(), Sent);
         Repository = Manager->RepositoryFor<Mould>();
     }
 
@@ -48,6 +49,7 @@ protected:
 
     Lumivast::Testing::TemporaryDatabaseFolder _folder;
     std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt> Connection;
+    std::shared_ptr<const SentCreations> Sent;
     std::shared_ptr<SyncStateEntityManager> Manager;
     std::shared_ptr<Generics::ISyncStateEntityRepository<Mould>> Repository;
 };
@@ -109,6 +111,31 @@ TEST_F(SyncStateEntityRepositoryTest, TheWriteTable)
         if (!c.before && c.op == Op::Delete)
             EXPECT_EQ(log.Count(QStringLiteral("Found null statusName! Defaulting to insert!")), 1);
     }
+}
+
+// A create sent for a row may have reached the server although no reply said so: deleting the
+// row then leaves a deletion for the server. A row marked only while it waits for its insertion.
+TEST_F(SyncStateEntityRepositoryTest, ADeletedInsertionWhoseCreateWasSentStaysAsADeletion)
+{
+    const auto sent = Plain(QStringLiteral("sent"), QStringLiteral("insert"));
+    const auto notSent = Plain(QStringLiteral("never sent"), QStringLiteral("insert"));
+    const auto confirmed = Plain(QStringLiteral("confirmed"), QStringLiteral("ok"));
+    EXPECT_TRUE(WaitFor(Sent->MarkIfPending(*sent, QStringLiteral("insert"))));
+    EXPECT_FALSE(WaitFor(Sent->MarkIfPending(*confirmed, QStringLiteral("insert"))));
+    EXPECT_FALSE(WaitFor(Sent->MarkIfPending(*MakeMould("not stored"), QStringLiteral("insert"))));
+    EXPECT_TRUE(WaitFor(Sent->WasSent<Mould>(sent->Id)));
+    EXPECT_FALSE(WaitFor(Sent->WasSent<Mould>(confirmed->Id)));
+
+    EXPECT_TRUE(WaitFor(Repository->Delete(std::vector{sent, notSent})));
+    EXPECT_EQ(sent->SyncStatus, QStringLiteral("delete"));
+    ASSERT_NE(Stored(sent->Id), nullptr);
+    EXPECT_EQ(Stored(sent->Id)->SyncStatus, QStringLiteral("delete"));
+    EXPECT_EQ(WaitFor(Repository->FetchOne(Col(&Mould::Id) == sent->Id)), nullptr);
+    EXPECT_EQ(Stored(notSent->Id), nullptr);
+
+    // The mark goes once the row is no longer a pending insertion.
+    WaitFor(Sent->ForgetSettled<Mould>(QStringLiteral("insert")));
+    EXPECT_FALSE(WaitFor(Sent->WasSent<Mould>(sent->Id)));
 }
 
 TEST_F(SyncStateEntityRepositoryTest, InsertOfARowWithAnyStatusAndUnknownStatusesFail)

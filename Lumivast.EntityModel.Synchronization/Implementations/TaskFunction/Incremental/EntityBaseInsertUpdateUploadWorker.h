@@ -34,7 +34,7 @@ protected:
     [[nodiscard]] QCoro::Task<void> StoreLocalEntity(Item adapterEntity, Item localEntity)
     {
         const auto& writer = this->UploadReplyWriter();
-        if (adapterEntity && adapterEntity->GetSyncStatus() == _deleteStatus.Identifier()) {
+        if (adapterEntity && IsDeletion(*adapterEntity)) {
             QCoro::Task<void> deleted = writer ? writer->DeleteUploaded(localEntity) : _deleter->Push(adapterEntity);
             co_await std::move(deleted);
             co_return;
@@ -42,10 +42,15 @@ protected:
         // No reply: the row as sent is what the server has.
         Item stored = adapterEntity ? std::move(adapterEntity) : std::make_shared<T>(*localEntity);
         stored->SetSyncStatus(_okStatus.Identifier());
-        QCoro::Task<void> written = writer ? writer->StoreUploadReply(stored, localEntity, _insertStatus, _updateStatus)
+        QCoro::Task<void> written = writer ? writer->StoreUploadReply(stored, localEntity, _insertStatus, _updateStatus,
+                                                                      _deleteStatus.Identifier())
                                            : _inserter->Push(stored);
         co_await std::move(written);
     }
+
+    //! Whether a reply reports the row deleted on the server.
+    [[nodiscard]] bool IsDeletion(const T& reply) const { return reply.GetSyncStatus() == _deleteStatus.Identifier(); }
+    [[nodiscard]] const QString& InsertStatus() const noexcept { return _insertStatus; }
 
     [[nodiscard]] QCoro::Task<void> Finish() override { return detail::FlushBoth(_inserter, _deleter); }
 

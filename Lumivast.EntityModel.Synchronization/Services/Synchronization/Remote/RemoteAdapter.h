@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lumivast.Common/Net/Http/ApiException.h"
 #include "Lumivast.Common/Net/Http/IJsonHttpClient.h"
 #include "Lumivast.Common/Serializing/Json/JsonConverter.h"
 #include "Lumivast.Common/SimpleContracts.h"
@@ -22,8 +23,8 @@
 
 namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::Remote {
 
-//! The server's rows of T over its REST path E: POST E, PUT E/id, DELETE E/id, GET E/id, and the
-//! paged GET E/sync[?version=N]. A paged download joins a page fetcher and a consumer that hands
+//! The server's rows of T over its REST path E: POST E, PUT E/id, DELETE E/id (a 404 counts as
+//! deleted), GET E/id, and the paged GET E/sync[?version=N]. A paged download joins a page fetcher and a consumer that hands
 //! each page to the handler through a queue of `DownloadBufferSize` pages, so at most two fetched
 //! pages wait while one is being written. Pages are decoded on the thread pool.
 //!
@@ -171,10 +172,20 @@ private:
         co_return ParseRow(body);
     }
 
+    //! A 404 counts as deleted: the row is gone from the server either way (a create whose reply
+    //! was lost may never have arrived).
     static QCoro::Task<bool> DeleteRow(Common::Net::Http::IJsonHttpClientPtr client, QString path, std::stop_token ct)
     {
-        QCoro::Task<Common::Net::Http::HttpResponsePtr> sent = client->Delete(std::move(path), std::move(ct));
-        co_await std::move(sent);
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<Common::Net::Http::HttpResponsePtr> sent = client->Delete(std::move(path), std::move(ct));
+            co_await std::move(sent);
+        } catch (const Common::Net::Http::ApiException& error) {
+            if (!error.Response() || error.Response()->StatusCode != 404)
+                failure = std::current_exception();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
         co_return true;
     }
 

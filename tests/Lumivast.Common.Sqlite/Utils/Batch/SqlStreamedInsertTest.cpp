@@ -226,4 +226,21 @@ TEST_F(SqlStreamedInsertTest, FailedRowsAreResentWithoutHandler)
               QStringLiteral("1,2,5"));
 }
 
+// A task that pushes while another task's batch is being written: its rows go with the next
+// batch, none is dropped when the first write completes.
+TEST_F(SqlStreamedInsertTest, RowsPushedWhileABatchIsWrittenAreKept)
+{
+    SqlStreamedInsert<Triple> writer(Async, InsertType::Insert, 6);
+    ASSERT_EQ(writer.ItemsPerBatch(), 2);
+    WaitFor(PushEach(writer, Triples(1, 1)));
+    // The push that fills the batch starts its write and waits for the connection.
+    QCoro::Task<> filling = writer.Push(Triples(2, 1).front());
+    WaitFor(PushEach(writer, Triples(3, 1)));
+    WaitFor(std::move(filling));
+    EXPECT_EQ(writer.PendingCount(), 1u);
+    WaitFor(writer.Flush());
+    EXPECT_EQ(WaitFor(Async->ExecuteScalarAsync<QString>(QStringLiteral("select group_concat(A) from Triple"))),
+              QStringLiteral("1,2,3"));
+}
+
 } // namespace Lumivast::Common::Sqlite::Tests

@@ -96,26 +96,33 @@ TEST_F(GuardedWritersTest, AnUploadReplyIsWrittenOnlyOverTheRowAsUploaded)
     SqlStreamedGuardedUpsert<Mould> upsert(connection, writer);
     const auto unchanged = MakeMould("sent", "update");
     const auto editedLater = MakeMould("sent", "insert");
-    for (const auto& row : {unchanged, editedLater})
+    const auto deletedLater = MakeMould("sent", "insert");
+    for (const auto& row : {unchanged, editedLater, deletedLater})
         Store(row);
-    // The technician edits the second row after the upload read it.
+    // The technician edits the second row and deletes the third after the upload read them.
     WaitFor(connection->ExecuteAsync(QStringLiteral("update Mould set Name = 'edited meanwhile' where Id = ?"),
                                      {editedLater->Id}));
-    for (const auto& uploaded : {unchanged, editedLater}) {
+    WaitFor(connection->ExecuteAsync(QStringLiteral("delete from Mould where Id = ?"), {deletedLater->Id}));
+    for (const auto& uploaded : {unchanged, editedLater, deletedLater}) {
         auto reply = std::make_shared<Mould>(*uploaded);
         reply->Version = 40;
         reply->Name = QStringLiteral("server");
         reply->SyncStatus = QStringLiteral("ok");
-        WaitFor(upsert.StoreUploadReply(reply, uploaded, QStringLiteral("insert"), QStringLiteral("update")));
+        WaitFor(upsert.StoreUploadReply(reply, uploaded, QStringLiteral("insert"), QStringLiteral("update"),
+                                        QStringLiteral("delete")));
     }
+    const std::map<QUuid, std::pair<QString, QString>> expected = {
+        {unchanged->Id, {QStringLiteral("server"), QStringLiteral("ok")}},
+        {editedLater->Id, {QStringLiteral("edited meanwhile"), QStringLiteral("update")}},
+        // The server has the row now: it comes back as a deletion to be sent.
+        {deletedLater->Id, {QStringLiteral("server"), QStringLiteral("delete")}},
+    };
+    std::map<QUuid, std::pair<QString, QString>> written;
     for (const auto& row : WaitFor(connection->QueryAsync<Mould>(QStringLiteral("select * from Mould")))) {
         EXPECT_EQ(row->Version, 40);
-        if (row->Id == unchanged->Id)
-            EXPECT_EQ(std::make_pair(row->Name, row->SyncStatus), std::make_pair(QStringLiteral("server"), QStringLiteral("ok")));
-        else
-            EXPECT_EQ(std::make_pair(row->Name, row->SyncStatus),
-                      std::make_pair(QStringLiteral("edited meanwhile"), QStringLiteral("update")));
+        written[row->Id] = {row->Name, row->SyncStatus};
     }
+    EXPECT_EQ(written, expected);
 
     auto failed = std::make_shared<Mould>(*unchanged);
     failed->Name = QStringLiteral("stale copy");

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 using namespace Ostrel_ServiceApp::Core::Shared::Services;
 using namespace Ostrel_ServiceApp::Core::Shared::Services::Sync::Models;
 using Lumivast::EntityModel::Synchronization::Exceptions::NoSignedInUserException;
@@ -338,6 +341,40 @@ TEST_F(DomainServicesTest, MouldsOfTheUserNumbersOfEveryoneAndASaveThatKeepsTheS
     EXPECT_EQ(after->Coating, QStringLiteral("Ni"));
     EXPECT_EQ(after->Status, QStringLiteral("active"));
     EXPECT_EQ(after->SyncStatus, QStringLiteral("update"));
+}
+
+// The screens keep the records they saved, but every save writes onto the row as stored: a
+// record held from before the run that uploaded its row brings back neither the old "insert"
+// (the row would be created again) nor the old version.
+TEST_F(DomainServicesTest, ASaveWithARecordHeldSinceBeforeItsUploadTakesTheStoredState)
+{
+    MouldService moulds(Db.Users);
+    ChecklistService checklists(Db.Users, Translations_);
+    auto mould = Make<Mould>();
+    mould->OstrelId = QStringLiteral("HELD-1");
+    WaitFor(moulds.CreateOrUpdateMould(mould));
+    auto result = Make<ChecklistResult>();
+    result->MouldId = mould->Id;
+    result->ChecklistEntryId = QUuid::createUuid();
+    WaitFor(checklists.CreateOrUpdateChecklistResult(result));
+    ASSERT_EQ(mould->SyncStatus, QStringLiteral("insert"));
+    ASSERT_EQ(result->SyncStatus, QStringLiteral("insert"));
+
+    // The run uploads both rows: they are the server's now, at its version.
+    for (const auto& [table, id] : {std::pair{QStringLiteral("Mould"), mould->Id}, std::pair{QStringLiteral("ChecklistResult"), result->Id}})
+        WaitFor(Db.Database()->ExecuteAsync(QStringLiteral("update \"%1\" set SyncStatus = 'ok', Version = 7 where Id = ?").arg(table),
+                                            {Lumivast::Common::Sqlite::Database::SqlValueTraits<QUuid>::ToSql(id)}));
+
+    mould->Name = QStringLiteral("Kokille");
+    WaitFor(moulds.CreateOrUpdateMould(mould));
+    result->Text = QStringLiteral("Riss");
+    WaitFor(checklists.CreateOrUpdateChecklistResult(result));
+    const auto storedMould = Db.Stored<Mould>(mould->Id);
+    EXPECT_EQ(std::make_tuple(storedMould->Name, storedMould->SyncStatus, storedMould->Version),
+              std::make_tuple(QStringLiteral("Kokille"), QStringLiteral("update"), std::int64_t{7}));
+    const auto storedResult = Db.Stored<ChecklistResult>(result->Id);
+    EXPECT_EQ(std::make_tuple(storedResult->Text, storedResult->SyncStatus, storedResult->Version),
+              std::make_tuple(QStringLiteral("Riss"), QStringLiteral("update"), std::int64_t{7}));
 }
 
 TEST_F(DomainServicesTest, ServiceGroupsAreWrappedWithTheirNamesAnew)

@@ -226,6 +226,39 @@ TEST_F(IncrementalSynchronisationTest, AnUpdateAnsweredWithADeletionDeletesTheLo
     EXPECT_FALSE(Local(update->Id));
 }
 
+// An answer to a create that differs from what was sent only in the server's own stamps is the
+// row as sent; any other field that differs shows the server held the row already.
+TEST(EntityInsertWorkerTest, AnAnswerWithOtherDataThanSentIsTheServersOwnRow)
+{
+    const auto sent = Tests::MakeMould(QStringLiteral("sent"), QStringLiteral("insert"));
+    sent->SyncError = QStringLiteral("[503] earlier attempt");
+    const auto stamped = [&] {
+        auto reply = std::make_shared<Mould>(*sent);
+        reply->Version = 90;
+        reply->CreatedAt = Common::System::DateTime::FromUnixTimeMilliseconds(1700000000000);
+        reply->UpdatedAt = Common::System::DateTime::FromUnixTimeMilliseconds(1700000001000);
+        reply->SyncStatus = QStringLiteral("ok");
+        reply->SyncError.clear();
+        return reply;
+    };
+    const struct
+    {
+        const char* Name;
+        std::function<void(Mould&)> Change;
+        bool Other;
+    } cases[] = {
+        {"only the stamps", [](Mould&) {}, false},
+        {"another name", [](Mould& reply) { reply.Name = QStringLiteral("held"); }, true},
+        {"another level", [](Mould& reply) { reply.Level = 3; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto reply = stamped();
+        c.Change(*reply);
+        EXPECT_EQ(EntityInsertWorker<Mould>::AnswersOtherData(*sent, *reply), c.Other);
+    }
+}
+
 TEST_F(IncrementalSynchronisationTest, StepBuildersComposeTheirWorkersInOrder)
 {
     auto incremental = std::make_shared<IncrementalEntitySynchronisationStepBuilder<Mould>>();
