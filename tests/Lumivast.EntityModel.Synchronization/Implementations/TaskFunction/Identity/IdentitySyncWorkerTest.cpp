@@ -71,7 +71,7 @@ TEST_F(IdentitySyncWorkerTest, TheLocalTableIsRepairedAgainstTheSnapshot)
     for (const QString& request : TakeRequests())
         singleFetches += request.startsWith(QStringLiteral("GET /") + Path + QLatin1Char('/'))
                              && !request.contains(QStringLiteral("snapshot"));
-    EXPECT_EQ(singleFetches, 2) << "rows of equal version are not fetched";
+    EXPECT_EQ(singleFetches, 3) << "rows of equal version are not fetched; the purged row is asked for before it is deleted";
 }
 
 TEST_F(IdentitySyncWorkerTest, ABrokenSnapshotPageFailsBeforeAnythingIsDeleted)
