@@ -13,6 +13,7 @@
 #include "Lumivast.BlobStorage/Synchronization/BlobSynchronizationSteps.h"
 #include "Lumivast.BlobStorage/Synchronization/RemoteBlobSynchronizer.h"
 
+#include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/Linq/Expressions/Expr.h"
 #include "Lumivast.Common/System/AggregateException.h"
@@ -155,7 +156,7 @@ QCoro::Task<> BlobService::Download(int concurrency, ContentModel::Threading::Pr
 
     using Parameter = FileSystemSynchronizer<QUuid>::Parameter;
     Parameter::ExpectedBlobsReader currentBlobs = [this]() -> QCoro::Task<std::vector<IBlobPtr>> {
-        const std::vector<BlobPtr> rows = co_await GetBlobs();
+        const std::vector<BlobPtr> rows = co_await GetBlobsToKeep();
         co_return AsBlobs(rows);
     };
     const int count = int(blobs.size());
@@ -200,6 +201,28 @@ QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobs()
     co_return co_await repository->Fetch();
 }
 
+QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobsToKeep()
+{
+    const auto connection = co_await detail::UserDatabase::Connection(*_userService);
+    const auto& plain = connection->Connection();
+    const QString table = plain->GetMapping<BlobRecord>()->TableName();
+    std::vector<BlobPtr> keep =
+        co_await plain->QueryAsync<BlobRecord>(QStringLiteral("SELECT * FROM ") + Common::Sqlite::Database::SqlIdentifier::Quote(table));
+    std::set<QUuid> kept;
+    for (const BlobPtr& row : keep)
+        kept.insert(row->Id);
+    // A queued file stays even when its row is gone: it is the only copy of the bytes.
+    const auto records = co_await _blobUploadIdentityManager->GetBlobUploadEntities();
+    for (const auto& record : records) {
+        if (!kept.insert(record->BlobId).second)
+            continue;
+        auto queued = std::make_shared<BlobRecord>();
+        queued->Id = record->BlobId;
+        keep.push_back(std::move(queued));
+    }
+    co_return keep;
+}
+
 QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetChangedBlobsSinceLastSync()
 {
     auto read = User::IUserServiceExtension::GetLastSuccessfulSyncDate(*_userService);
@@ -223,7 +246,12 @@ QCoro::Task<std::vector<BlobService::BlobPtr>> BlobService::GetBlobUploadEntityB
 {
     const auto records = co_await _blobUploadIdentityManager->GetBlobUploadEntities();
     std::vector<BlobPtr> blobs;
+    // A database written before records were kept one per blob may queue a blob twice; its file
+    // goes up once.
+    std::set<QUuid> queued;
     for (const auto& record : records) {
+        if (!queued.insert(record->BlobId).second)
+            continue;
         BlobPtr blob = co_await GetBlobForId(record->BlobId);
         if (!blob) {
             Logger::Warning(QStringLiteral("The blob %1 of an upload record has no row; its file is not uploaded.")
@@ -287,9 +315,12 @@ QCoro::Task<> BlobService::Save(QUuid id, QString checksum, QString mimetype, st
     const BlobPtr blob = NewBlobRow(id, std::move(checksum), std::move(mimetype), size);
     const auto connection = co_await detail::UserDatabase::Connection(*_userService);
     const auto repository = connection->SyncStateEntityManager()->RepositoryFor<BlobRecord>();
+    // The row and its upload record commit together: whenever the run reads the row, its file is
+    // queued, so a photo saved while a run is under way cannot have its row uploaded without it.
     std::function<QCoro::Task<>(Database::DbConnection::AsyncConnection)> insert =
-        [repository, blob](Database::DbConnection::AsyncConnection) -> QCoro::Task<> {
+        [repository, blob, uploads = _blobUploadIdentityManager](Database::DbConnection::AsyncConnection) -> QCoro::Task<> {
         co_await repository->Insert(blob);
+        co_await uploads->CreateBlobUploadEntity(blob->Id);
     };
     co_await connection->RunInTransaction(std::move(insert));
 }

@@ -19,9 +19,9 @@ namespace Lumivast::EntityModel::Synchronization::Services::BlobServices {
 //!
 //! Download: every blob row that changed since the last successful run, and every row whose file
 //! is missing, is checked against the folder and fetched when missing or outdated; files of no
-//! blob row are removed. Upload: the file of every queued upload record whose row still exists.
-//! A failing download no longer keeps the upload from running; when both fail, both failures
-//! are raised together.
+//! blob row (in any state) and of no queued upload are removed. Upload: the file of every queued
+//! blob whose row still exists, once. A failing download no longer keeps the upload from
+//! running; when both fail, both failures are raised together.
 //!
 //! Used from one thread (the engine's); it must outlive its calls. Only the upload writes state,
 //! the list of uploaded ids, which the run reads after Sync.
@@ -49,8 +49,9 @@ public:
 
     [[nodiscard]] QCoro::Task<std::unique_ptr<QIODevice>> GetStreamForBlob(IBlobPtr blob) override;
     [[nodiscard]] QCoro::Task<BlobPtr> GetBlobForId(std::optional<QUuid> id) override;
-    //! Inserts the row in one transaction; CreatedAt and UpdatedAt are the current UTC time. An
-    //! id that has a row fails with UniqueConstraintViolationException and changes nothing.
+    //! Inserts the row and queues its file's upload in one transaction; CreatedAt and UpdatedAt
+    //! are the current UTC time. An id that has a row fails with
+    //! UniqueConstraintViolationException and changes nothing.
     [[nodiscard]] QCoro::Task<> Save(QUuid id, QString checksum, QString mimetype, std::int64_t size) override;
     [[nodiscard]] QCoro::Task<IBlobLoaderService::Blob> GetBlob(std::optional<QUuid> blobId) override;
     //! The ids that the folder's file names spell, in the order of the listing; a name that is no
@@ -60,9 +61,8 @@ public:
 protected:
     //! The blob's address: the base address, the blob path and the id, joined with one "/" each.
     [[nodiscard]] virtual QString LocationForBlob(const IBlobPtr& blob) const;
-    //! The blobs whose files go up: one entry per upload record, in record order, a blob with
-    //! several records several times; a record whose row is gone (or waits for deletion) is
-    //! left out, and kept for a later run.
+    //! The blobs whose files go up: one entry per queued blob, in record order; a record whose
+    //! row is gone (or waits for deletion) is left out, and kept for a later run.
     [[nodiscard]] virtual QCoro::Task<std::vector<BlobPtr>> GetBlobUploadEntityBlobs();
     //! A new row of a blob (Version 0, CreatedAt and UpdatedAt the current UTC time, each read
     //! on its own), not stored yet.
@@ -84,6 +84,10 @@ private:
                                          std::stop_token ct);
     [[nodiscard]] QCoro::Task<> Upload(int concurrency, ContentModel::Threading::ProgressSink progress,
                                        std::stop_token ct);
+    //! What the folder's clean-up must leave alone: every row in any state (a row waiting for
+    //! its deletion to reach the server keeps its file until it is gone) and, as rows holding
+    //! only their id, the blobs whose upload is queued.
+    [[nodiscard]] QCoro::Task<std::vector<BlobPtr>> GetBlobsToKeep();
     //! The rows updated after the last successful run, all rows before the first one.
     [[nodiscard]] QCoro::Task<std::vector<BlobPtr>> GetChangedBlobsSinceLastSync();
 

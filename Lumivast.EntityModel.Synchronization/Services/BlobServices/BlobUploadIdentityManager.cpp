@@ -32,11 +32,15 @@ QCoro::Task<std::vector<std::shared_ptr<Blob>>> BlobUploadIdentityManager::GetNe
 QCoro::Task<> BlobUploadIdentityManager::CreateBlobUploadEntities()
 {
     const std::vector<std::shared_ptr<Blob>> blobs = co_await GetNewBlobsSinceLastSync();
-    for (const auto& blob : blobs) {
-        auto record = std::make_shared<BlobUploadIdentity>(blob->Id);
-        const auto connection = co_await detail::UserDatabase::Connection(*_userService);
-        co_await connection->Connection()->InsertAsync(std::move(record));
-    }
+    for (const auto& blob : blobs)
+        co_await CreateBlobUploadEntity(blob->Id);
+}
+
+QCoro::Task<> BlobUploadIdentityManager::CreateBlobUploadEntity(QUuid blobId)
+{
+    auto record = std::make_shared<BlobUploadIdentity>(blobId);
+    const auto connection = co_await detail::UserDatabase::Connection(*_userService);
+    co_await connection->Connection()->InsertOrReplaceAsync(std::move(record));
 }
 
 QCoro::Task<std::vector<BlobUploadIdentityManager::BlobUploadIdentityPtr>>

@@ -16,9 +16,11 @@ public:
     //! Throws ArgumentNullException ("userService") for a null service.
     explicit BlobUploadIdentityManager(User::IUserServicePtr userService);
 
-    //! One new record per blob in "insert", inserted one after another; a blob that already has
-    //! records gets one more.
+    //! The record of every blob in "insert", written one after another; a blob that has its record
+    //! keeps that one, so repeated runs queue a file once.
     [[nodiscard]] QCoro::Task<> CreateBlobUploadEntities() override;
+    //! Inserts or replaces the blob's record (whose Id is the blob's id).
+    [[nodiscard]] QCoro::Task<> CreateBlobUploadEntity(QUuid blobId) override;
     [[nodiscard]] QCoro::Task<> DeleteBlobUploadEntity(BlobUploadIdentityPtr blobUploadIdentity) override;
     //! In the order the database returns them.
     [[nodiscard]] QCoro::Task<std::vector<BlobUploadIdentityPtr>> GetBlobUploadEntities() override;

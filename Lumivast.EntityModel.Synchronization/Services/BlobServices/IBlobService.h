@@ -30,7 +30,8 @@ public:
 
     //! The row of the id, or null; an absent or empty id is null at once.
     [[nodiscard]] virtual QCoro::Task<BlobPtr> GetBlobForId(std::optional<QUuid> id) = 0;
-    //! A new row in "insert" for a file that is already in the blob folder.
+    //! A new row in "insert" for a file that is already in the blob folder, with the upload of
+    //! the file queued (IBlobUploadIdentityManager::CreateBlobUploadEntity).
     [[nodiscard]] virtual QCoro::Task<> Save(QUuid id, QString checksum, QString mimetype, std::int64_t size) = 0;
     //! The blob's file opened for reading, or null when there is none.
     [[nodiscard]] virtual QCoro::Task<std::unique_ptr<QIODevice>> GetStreamForBlob(IBlobPtr blob) = 0;

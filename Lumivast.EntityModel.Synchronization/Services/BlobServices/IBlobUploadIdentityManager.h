@@ -22,6 +22,8 @@ public:
 
     //! Records an upload for every blob whose row has not been uploaded yet.
     [[nodiscard]] virtual QCoro::Task<> CreateBlobUploadEntities() = 0;
+    //! Records the upload of the blob's file; a blob already queued stays queued once.
+    [[nodiscard]] virtual QCoro::Task<> CreateBlobUploadEntity(QUuid blobId) = 0;
     //! Deletes that record (matched by its Id).
     [[nodiscard]] virtual QCoro::Task<> DeleteBlobUploadEntity(BlobUploadIdentityPtr blobUploadIdentity) = 0;
     //! Every upload record.

@@ -30,4 +30,15 @@ inline constexpr std::chrono::milliseconds VacuumStepPause{120};
 //! so the end of a run stays short.
 inline constexpr int VacuumStepsPerRun = 20;
 
+//! Pages a paged download (changes or snapshot) reads at most before it fails. At the server's
+//! 1,000 rows a page that is 100 million rows, far beyond any table a device keeps, so only a
+//! server that never stops handing out next links reaches it; it bounds the run's time and the
+//! list of addresses kept to detect a link back to an earlier page.
+inline constexpr std::size_t MaxPagesPerDownload = 100000;
+
+//! Identities a snapshot reserves room for before its rows arrive. The first page's "total" is
+//! the server's claim (up to 2^31); reserving it would let the server choose the allocation. At
+//! 24 bytes an identity this is about 2.4 MB; a larger snapshot grows its list as its pages come.
+inline constexpr std::size_t MaxReservedSnapshotIdentities = 100000;
+
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::SyncTuning

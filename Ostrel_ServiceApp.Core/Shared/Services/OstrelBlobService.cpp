@@ -39,6 +39,10 @@ QCoro::Task<> OstrelBlobService::Save(QUuid id, QString checksum, QString mimety
     const UserRepositories::RepositoryPtr<BlobRecord> repository = co_await std::move(opened);
     QCoro::Task<bool> inserted = repository->Insert(blob);
     (void)co_await std::move(inserted);
+    // Queued right with the row (no transaction of its own: the photo service may hold one), so
+    // a run that uploads the row also sends the file.
+    QCoro::Task<> queued = BlobUploadIdentityManager()->CreateBlobUploadEntity(id);
+    co_await std::move(queued);
 }
 
 QCoro::Task<std::unique_ptr<QIODevice>> OstrelBlobService::GetStreamForBlob(IBlobPtr blob)

@@ -1,21 +1,12 @@
-#include "tests/Lumivast.EntityModel.Synchronization.Hosted/Faults/FaultRunFixture.h"
+#include "tests/Lumivast.EntityModel.Synchronization.Hosted/Faults/BlobRunFixture.h"
 
-#include "Lumivast.EntityModel.Synchronization/Services/BlobServices/IBlobService.h"
-#include "tests/Lumivast.EntityModel.Synchronization/Services/BlobServices/BlobTransferSupport.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <set>
+#include <algorithm>
 
 namespace Lumivast::EntityModel::Synchronization::Hosted::Testing {
 namespace {
 
 using ReferenceServer::FaultKind;
 using ReferenceServer::FaultRule;
-using Services::BlobServices::Testing::Crc;
-
-const QString BlobFiles = QStringLiteral("api/blobs/raw/*");
 
 struct BlobFaultCase
 {
@@ -27,7 +18,7 @@ void PrintTo(const BlobFaultCase& c, std::ostream* out) { *out << c.Name; }
 
 FaultRule OnBlobFiles(FaultKind kind, const QString& method, int status = 500)
 {
-    return FaultRule{.Kind = kind, .Path = BlobFiles, .Method = method, .Times = 0, .Status = status};
+    return FaultRule{.Kind = kind, .Path = BlobFileRequests, .Method = method, .Times = 0, .Status = status};
 }
 
 const BlobFaultCase BlobCases[] = {
@@ -39,56 +30,9 @@ const BlobFaultCase BlobCases[] = {
 
 //! The mould scenario plus blobs: a photo taken on this device to upload and a file added on the
 //! server to download.
-class BlobFaultTest : public FaultRunFixture, public ::testing::WithParamInterface<BlobFaultCase>
+class BlobFaultTest : public BlobRunFixture, public ::testing::WithParamInterface<BlobFaultCase>
 {
 protected:
-    static inline const QByteArray PhotoBytes = QByteArrayLiteral("a photo taken on the device");
-    static inline const QByteArray ServerBytes = QByteArrayLiteral("a file added on the server");
-
-    [[nodiscard]] QString BlobFile(const QUuid& id) const
-    {
-        return QDir(Root.path()).filePath(QStringLiteral("blobs/") + id.toString(QUuid::WithoutBraces));
-    }
-
-    void TakePhoto()
-    {
-        Photo = QUuid::createUuid();
-        QFile file(BlobFile(Photo));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(PhotoBytes);
-        file.close();
-        Lumivast::Testing::WaitFor(
-            Engine->BlobService()->Save(Photo, Crc(PhotoBytes), QStringLiteral("image/jpeg"), PhotoBytes.size()));
-    }
-
-    void AddServerFile()
-    {
-        ServerFile = QUuid::createUuid();
-        const QString id = ServerFile.toString(QUuid::WithoutBraces);
-        Server.PutRow(EngineTestDefinitions::BlobPath, QJsonObject{{"Id", id},
-                                                                   {"mimetype", "image/png"},
-                                                                   {"checkSum", Crc(ServerBytes)},
-                                                                   {"size", ServerBytes.size()}});
-        Server.PutBlob(id, ServerBytes);
-    }
-
-    [[nodiscard]] std::optional<QByteArray> LocalFile(const QUuid& id) const
-    {
-        QFile file(BlobFile(id));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
-
-    [[nodiscard]] std::set<QUuid> LocalBlobRows()
-    {
-        std::set<QUuid> ids;
-        for (const auto& row : Lumivast::Testing::WaitFor(UserConnection()->Connection()->QueryAsync<Models::Database::Blob::Blob>(
-                 QStringLiteral("select * from \"Blob\""))))
-            ids.insert(row->Id);
-        return ids;
-    }
-
     QUuid Photo;
     QUuid ServerFile;
 };
@@ -97,8 +41,8 @@ TEST_P(BlobFaultTest, TheRunEndsKeepsThePhotoAndTheNextRunConverges)
 {
     MakeLocalChanges();
     ChangeServer();
-    TakePhoto();
-    AddServerFile();
+    Photo = TakePhoto();
+    ServerFile = AddServerFile();
     std::vector<int> rules;
     for (const FaultRule& rule : GetParam().Rules)
         rules.push_back(Server.Faults().Add(rule));
@@ -111,24 +55,137 @@ TEST_P(BlobFaultTest, TheRunEndsKeepsThePhotoAndTheNextRunConverges)
     ExpectReadableFailures(faulted);
     ExpectNoLocalChangeLost();
     EXPECT_EQ(LocalFile(Photo), PhotoBytes) << "the photo's file was lost";
-    EXPECT_EQ(LocalBlobRows().count(Photo), 1U) << "the photo's row was lost";
+    EXPECT_EQ(LocalBlobIds().count(Photo), 1U) << "the photo's row was lost";
     if (const auto kept = LocalFile(ServerFile)) {
         EXPECT_EQ(*kept, ServerBytes) << "a file that does not match its checksum was kept";
     }
 
     Server.Faults().Clear();
     ExpectNextRunConverges();
-    EXPECT_EQ(Server.Blob(Photo.toString(QUuid::WithoutBraces)), PhotoBytes) << "the photo did not reach the server";
+    EXPECT_EQ(FileOnServer(Photo), PhotoBytes) << "the photo did not reach the server";
     EXPECT_EQ(LocalFile(ServerFile), ServerBytes);
     EXPECT_EQ(LocalFile(Photo), PhotoBytes);
-    std::set<QUuid> serverRows;
-    for (const QJsonObject& row : Server.Rows(EngineTestDefinitions::BlobPath))
-        serverRows.insert(QUuid(row.value(QStringLiteral("Id")).toString()));
-    EXPECT_EQ(LocalBlobRows(), serverRows);
+    EXPECT_EQ(LocalBlobIds(), ServerBlobIds());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BlobFaultTest, ::testing::ValuesIn(BlobCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+//! A moment of a run at which the technician works on photos.
+struct PhotoMomentCase
+{
+    const char* Name;
+    bool (*At)(const ReferenceServer::RequestRecord&);
+};
+
+void PrintTo(const PhotoMomentCase& c, std::ostream* out) { *out << c.Name; }
+
+const PhotoMomentCase PhotoMoments[] = {
+    {"WhileAPendingBlobDeletionGoesUp", &BlobRowDeletion},
+    {"BetweenTheEntityStepAndTheBlobTransfers", &BlobFileTransfer},
+};
+
+class PhotoDuringRunTest : public BlobRunFixture, public ::testing::WithParamInterface<PhotoMomentCase>
+{
+};
+
+TEST_P(PhotoDuringRunTest, APhotoTakenAndOneDeletedWhileTheRunIsBetweenItsStepsBothReachTheServer)
+{
+    const QUuid kept = TakePhoto();
+    const QUuid removedBefore = TakePhoto();
+    const QUuid removed = TakePhoto();
+    const auto uploaded = RunToEnd();
+    ASSERT_TRUE(uploaded->Success()) << Failures(uploaded);
+    ASSERT_EQ(FileOnServer(removed), PhotoBytes);
+    MakeLocalChanges();
+    Lumivast::Testing::WaitFor(DeletePhoto(removedBefore)); // a blob deletion for the entity step
+    AddServerFile(); // a download, so the blob step transfers a file before the uploads
+
+    const QUuid taken = QUuid::createUuid();
+    const auto acted = ActWhileTheServerHoldsItsReply(GetParam().At, [&]() -> QCoro::Task<> {
+        co_await SavePhoto(taken);
+        co_await DeletePhoto(removed);
+    });
+    const auto run = RunToEnd();
+    SetOnReply(nullptr);
+    ASSERT_TRUE(acted->load()) << "the run never came to the moment";
+    EXPECT_TRUE(run->Success()) << Failures(run);
+    EXPECT_LE(QueuedUploads().count(taken), 1U) << "the photo is queued twice";
+    ExpectNoLocalChangeLost();
+
+    ExpectNextRunConverges();
+    EXPECT_EQ(FileOnServer(taken), PhotoBytes) << "the photo's row reached the server, its bytes never did";
+    EXPECT_EQ(LocalFile(taken), PhotoBytes);
+    EXPECT_EQ(LocalFile(kept), PhotoBytes);
+    for (const QUuid& id : {removedBefore, removed}) {
+        EXPECT_FALSE(LocalFile(id)) << "a deleted photo came back";
+        EXPECT_EQ(ServerBlobIds().count(id), 0U) << "a deletion did not reach the server";
+    }
+    EXPECT_EQ(LocalBlobIds(), ServerBlobIds());
+    EXPECT_TRUE(QueuedUploads().empty()) << "an upload stays queued after its file went up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PhotoDuringRunTest, ::testing::ValuesIn(PhotoMoments),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+//! Ids in the order of the server's snapshot (by their text in lower case).
+std::vector<QUuid> InSnapshotOrder(std::vector<QUuid> ids)
+{
+    std::sort(ids.begin(), ids.end(), [](const QUuid& a, const QUuid& b) {
+        return a.toString(QUuid::WithoutBraces).toLower() < b.toString(QUuid::WithoutBraces).toLower();
+    });
+    return ids;
+}
+
+bool IsFirstSnapshotPage(const ReferenceServer::RequestRecord& request, const QString& path)
+{
+    return request.Method == u"GET" && request.RelativePath() == path + QStringLiteral("/snapshot")
+        && (!request.Query.contains(QStringLiteral("page=")) || request.Query.contains(QStringLiteral("page=1")));
+}
+
+TEST_F(BlobRunFixture, ARowDeletedOnTheServerBetweenTwoSnapshotPagesCostsNoLiveRowNorAPhotoWaitingForItsUpload)
+{
+    // Six blob rows in snapshot order: the first is deleted on the server once the first page
+    // (four rows) has been served, which moves the fifth, the photo, onto the first page and
+    // out of the snapshot. The moulds shift the same way.
+    std::vector<QUuid> blobs;
+    for (int n = 0; n < 6; ++n)
+        blobs.push_back(QUuid::createUuid());
+    blobs = InSnapshotOrder(blobs);
+    const QUuid photo = blobs[4];
+    for (const QUuid& id : blobs)
+        if (id != photo)
+            AddServerFile(id);
+    TakePhoto(photo);
+    // The photo's row goes up, its file does not.
+    Server.Faults().Add(FaultRule{.Kind = FaultKind::Status, .Path = BlobFileRequests, .Method = QStringLiteral("POST"),
+                                  .Times = 0, .Status = 503});
+    const auto first = RunToEnd();
+    ASSERT_FALSE(first->Success());
+    ASSERT_EQ(LocalBlobRows()[photo], QStringLiteral("ok"));
+    ASSERT_FALSE(FileOnServer(photo));
+
+    const std::vector<QUuid> moulds = InSnapshotOrder(ServerIds);
+    std::atomic<int> shifted = 0;
+    SetOnReply([&](const ReferenceServer::RequestRecord& request) {
+        if (IsFirstSnapshotPage(request, EngineTestDefinitions::MouldPath))
+            shifted += Server.DeleteRow(EngineTestDefinitions::MouldPath, moulds[0].toString(QUuid::WithoutBraces)) ? 1 : 0;
+        if (IsFirstSnapshotPage(request, EngineTestDefinitions::BlobPath))
+            shifted += Server.DeleteRow(EngineTestDefinitions::BlobPath, blobs[0].toString(QUuid::WithoutBraces)) ? 1 : 0;
+    });
+    const auto repaired = RunToEnd();
+    SetOnReply(nullptr);
+    ASSERT_EQ(shifted.load(), 2) << "a snapshot was not read while the server deleted";
+    EXPECT_NE(LocalMould(moulds[4]), nullptr) << "the repair deleted a live row the shifted snapshot skipped";
+    EXPECT_EQ(LocalBlobIds().count(photo), 1U) << "the repair deleted the photo's row";
+    EXPECT_EQ(LocalFile(photo), PhotoBytes) << "the photo's file was deleted before it reached the server";
+    EXPECT_EQ(QueuedUploads().count(photo), 1U);
+
+    Server.Faults().Clear();
+    ExpectNextRunConverges();
+    EXPECT_EQ(FileOnServer(photo), PhotoBytes) << "the photo never reached the server";
+    EXPECT_EQ(LocalBlobIds(), ServerBlobIds());
+}
 
 } // namespace
 } // namespace Lumivast::EntityModel::Synchronization::Hosted::Testing

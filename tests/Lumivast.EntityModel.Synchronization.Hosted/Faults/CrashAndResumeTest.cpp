@@ -1,4 +1,4 @@
-#include "tests/Lumivast.EntityModel.Synchronization.Hosted/Faults/FaultRunFixture.h"
+#include "tests/Lumivast.EntityModel.Synchronization.Hosted/Faults/BlobRunFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ TEST(SynchronizationChild, DISABLED_RunsUntilKilled)
 
 //! A run in a child process over the fixture's folder, killed with SIGKILL once the server has
 //! seen what the case waits for; then the next start in this process.
-class CrashAndResumeTest : public FaultRunFixture
+class CrashAndResumeTest : public BlobRunFixture
 {
 protected:
     //! Starts the child and kills it when the reply to a request for which `killAt` holds is
@@ -175,6 +175,27 @@ TEST_F(CrashAndResumeTest, AKillMidUploadLosesNoLocalChangeAndTheNextRunConverge
     EXPECT_GT(pending, 0U) << "the kill came after the upload";
     EXPECT_EQ(storedUnawares, 1U) << "the row whose reply was cut off";
     ExpectNextRunConverges();
+}
+
+TEST_F(CrashAndResumeTest, AKillBetweenTheEntityStepAndTheBlobStepLosesNoPhotoAndTheNextRunSendsIt)
+{
+    MakeLocalChanges();
+    const QUuid photo = TakePhoto();
+    const QUuid serverFile = AddServerFile();
+    Server.ClearRequestLog();
+    // Killed when the blob step asks for its first file: the photo's row is on the server and
+    // marked "ok" here, its bytes are not.
+    RunChildAndKill([](const ReferenceServer::RequestRecord& request) { return BlobFileTransfer(request); });
+    ASSERT_TRUE(Server.Row(EngineTestDefinitions::BlobPath, photo.toString(QUuid::WithoutBraces)).has_value())
+        << "the kill came before the entity step ended";
+    ASSERT_FALSE(FileOnServer(photo));
+
+    ResumeAfterCrash();
+    EXPECT_EQ(LocalFile(photo), PhotoBytes);
+    ExpectNextRunConverges();
+    EXPECT_EQ(FileOnServer(photo), PhotoBytes) << "the photo's row reached the server, its bytes never did";
+    EXPECT_EQ(LocalFile(serverFile), ServerBytes);
+    EXPECT_EQ(LocalBlobIds(), ServerBlobIds());
 }
 
 } // namespace

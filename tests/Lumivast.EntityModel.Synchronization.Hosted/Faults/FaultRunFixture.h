@@ -17,13 +17,16 @@
 #include "tests/support/AsyncTest.h"
 #include "tools/ReferenceServer/Server.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -291,6 +294,32 @@ protected:
     {
         std::lock_guard lock(_onReplyMutex);
         _onReply = std::move(onReply);
+    }
+
+    //! Runs `action` on the test thread (the engine's) while the server holds back the reply to
+    //! the first request for which `at` holds: the run stays at that point until the action has
+    //! ended, which forces an interleaving of the technician's work with the run's steps. The
+    //! flag tells whether the moment came.
+    std::shared_ptr<std::atomic<bool>> ActWhileTheServerHoldsItsReply(
+        std::function<bool(const ReferenceServer::RequestRecord&)> at, std::function<QCoro::Task<>()> action)
+    {
+        auto acted = std::make_shared<std::atomic<bool>>(false);
+        SetOnReply([at = std::move(at), action = std::move(action), acted](const ReferenceServer::RequestRecord& record) {
+            if (acted->load() || !at(record) || acted->exchange(true))
+                return;
+            auto ended = std::make_shared<std::promise<void>>();
+            std::future<void> done = ended->get_future();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [action, ended] {
+                    Lumivast::Testing::RunAsync(action);
+                    ended->set_value();
+                },
+                Qt::QueuedConnection);
+            if (done.wait_for(30s) != std::future_status::ready)
+                ADD_FAILURE() << "the action on the test thread did not end";
+        });
+        return acted;
     }
 
 private:

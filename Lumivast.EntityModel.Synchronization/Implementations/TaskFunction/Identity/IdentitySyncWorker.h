@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumivast.Common/Net/Http/ApiException.h"
+#include "Lumivast.Common/Net/Http/HttpStatusCode.h"
 #include "Lumivast.Common/Threading/Cancellation.h"
 #include "Lumivast.ContentModel/Progress/SteppedProgress.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/IdentityGuided/IEntityIdentityFetcher.h"
@@ -20,6 +22,11 @@ namespace Lumivast::EntityModel::Synchronization::Implementations::TaskFunction:
 //! with local changes is left alone. Everything is loaded before anything is written, so a failed
 //! load deletes nothing; the writers are the entity's guarded ones, so a row changed while the
 //! repair runs is neither replaced nor deleted.
+//!
+//! The snapshot is read page by page while the server keeps changing, so a row deleted there
+//! between two pages shifts the later ones and a live row can be missing from the list. A local
+//! row is therefore deleted only once the server confirms it: its own request answers 404 or
+//! with the row deleted; a row the server still has is stored as fetched.
 template <typename T>
 class IdentitySyncWorker final : public EntityWorker
 {
@@ -135,10 +142,36 @@ private:
                 }
                 continue;
             }
-            QCoro::Task<> pushed = _deleter->PushKey(local.Id);
+            QCoro::Task<void> confirmed = DeleteIfGoneFromServer(local.Id, parameter, ct);
+            co_await std::move(confirmed);
+        }
+    }
+
+    //! A row the snapshot did not list: deleted when the server no longer knows it (404),
+    //! otherwise handled as the server's row says.
+    [[nodiscard]] QCoro::Task<void> DeleteIfGoneFromServer(QUuid id, EntitySynchronizationParameterPtr parameter,
+                                                           std::stop_token ct)
+    {
+        Item entity;
+        bool unknown = false;
+        try {
+            QCoro::Task<Item> fetched = _remoteAdapter->FetchEntity(id, ct);
+            entity = co_await std::move(fetched);
+        } catch (const Common::Net::Http::ApiException& failure) {
+            if (!failure.Response() || failure.Response()->StatusCode != int(Common::Net::Http::HttpStatusCode::NotFound))
+                throw;
+            unknown = true;
+        }
+        if (unknown) {
+            QCoro::Task<> pushed = _deleter->PushKey(id);
             co_await std::move(pushed);
             if (const auto& statistics = parameter->Statistics())
                 statistics->AddDeleted(1);
+            co_return;
+        }
+        if (entity) {
+            QCoro::Task<void> stored = StoreFetched(std::move(entity), parameter);
+            co_await std::move(stored);
         }
     }
 
@@ -164,6 +197,12 @@ private:
         Item entity = co_await std::move(fetched);
         if (!entity)
             co_return;
+        QCoro::Task<void> stored = StoreFetched(std::move(entity), parameter);
+        co_await std::move(stored);
+    }
+
+    [[nodiscard]] QCoro::Task<void> StoreFetched(Item entity, EntitySynchronizationParameterPtr parameter)
+    {
         // A row the server reports deleted is deleted here too, not stored in the deletion
         // status (which would send a DELETE for a row already gone in every later run).
         const bool deleted = !_deletionStatus.isNull() && entity->GetSyncStatus() == _deletionStatus;

@@ -7,8 +7,11 @@
 #include "Lumivast.Common/Util/UrlPath.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/IdentityGuided/IEntityIdentityFetcher.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/PageLinkPolicy.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/PageSequence.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapter.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -22,7 +25,10 @@ using EndpointDictionary = std::map<std::type_index, QString>;
 //! links are followed only on the origin of the first request (upgraded to https when that is
 //! https). A page without "data" or with a negative "total" fails, and so does a snapshot that
 //! lists fewer rows than its last page's "total": a paging fault of the server must never make the
-//! repair delete local rows.
+//! repair delete local rows (which, as pages may shift, also asks the server for each row before it
+//! deletes it). A next link back to a page already read, or more than
+//! SyncTuning::MaxPagesPerDownload pages, fails as well; the first page's "total" reserves room for
+//! at most SyncTuning::MaxReservedSnapshotIdentities rows.
 template <typename T>
 class RemoteEntityIdentityFetcher final : public Implementations::IdentityGuided::IEntityIdentityFetcher<T>
 {
@@ -68,20 +74,25 @@ private:
             throw Common::System::KeyNotFoundException(
                 QStringLiteral("The given key '%1' was not present in the dictionary.").arg(Common::System::FullTypeName<T>()));
         QString uri = Common::Util::UrlPath::Combine(definition->second, QStringLiteral("snapshot"));
-        const Remote::PageLinkPolicy links(client->Client()->ResolveUri(uri));
+        const QUrl firstRequest = client->Client()->ResolveUri(uri);
+        const Remote::PageLinkPolicy links(firstRequest);
+        Remote::PageSequence pages(firstRequest);
         QCoro::Task<std::shared_ptr<Page>> got = Remote::RemoteAdapter<EntityIdentity>::GetPage(client, std::move(uri), ct);
         std::shared_ptr<Page> page = co_await std::move(got);
         if (page->Total < 0)
             throw Common::System::ArgumentOutOfRangeException(QStringLiteral("capacity"));
         std::vector<EntityIdentity> identities;
-        identities.reserve(static_cast<std::size_t>(page->Total));
+        // The "total" is the server's word; the list grows past the bound as rows really arrive.
+        identities.reserve(std::min(static_cast<std::size_t>(page->Total), SyncTuning::MaxReservedSnapshotIdentities));
         Append(identities, *page);
         while (!page->NextPageUrl.trimmed().isEmpty()) {
             if (links.UpgradeToHttps())
                 page->MakeUrlsHttps();
             Common::Threading::ThrowIfCancellationRequested(ct);
+            QString checked = links.Checked(page->NextPageUrl);
+            pages.Next(checked);
             QCoro::Task<std::shared_ptr<Page>> next =
-                Remote::RemoteAdapter<EntityIdentity>::GetPage(client, links.Checked(page->NextPageUrl), ct);
+                Remote::RemoteAdapter<EntityIdentity>::GetPage(client, std::move(checked), ct);
             page = co_await std::move(next);
             Append(identities, *page);
         }

@@ -12,6 +12,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/EntityPage.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/IRemoteAdapter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/PageLinkPolicy.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/PageSequence.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +32,8 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::Rem
 //! The fetch reports the highest "max_version" of the pages the handler has received; it never
 //! reports a version after a cancellation (it fails with OperationCanceledException), and a
 //! failing handler fails the queue, which stops the fetcher, and the fetch with that failure. The
-//! adapter keeps no state between calls and must outlive them.
+//! adapter keeps no state between calls and must outlive them. A next link back to a page already
+//! read, or more than SyncTuning::MaxPagesPerDownload pages, fails the fetch (PageSequence).
 template <typename T>
 class RemoteAdapter final : public IRemoteAdapter<T>
 {
@@ -202,21 +204,22 @@ private:
     {
         if (!handler)
             throw Common::System::ArgumentNullException(QStringLiteral("fetchedHandler"));
-        const PageLinkPolicy links(client->Client()->ResolveUri(url));
+        const QUrl firstRequest = client->Client()->ResolveUri(url);
+        const PageLinkPolicy links(firstRequest);
         QCoro::Task<PagePtr> got = GetPage(client, std::move(url), ct);
         PagePtr first = co_await std::move(got);
         RequireData(*first);
         Common::Threading::ThrowIfCancellationRequested(ct);
         if (first->Data->empty())
             co_return version;
-        QCoro::Task<qint64> fetched = ExecuteFetchProcess(std::move(client), links, version, std::move(first),
-                                                          std::move(handler), std::move(ct));
+        QCoro::Task<qint64> fetched = ExecuteFetchProcess(std::move(client), links, PageSequence(firstRequest), version,
+                                                          std::move(first), std::move(handler), std::move(ct));
         co_return co_await std::move(fetched);
     }
 
     static QCoro::Task<qint64> ExecuteFetchProcess(Common::Net::Http::IJsonHttpClientPtr client, PageLinkPolicy links,
-                                                   qint64 version, PagePtr firstPage, Handler handler,
-                                                   std::stop_token ct)
+                                                   PageSequence pages, qint64 version, PagePtr firstPage,
+                                                   Handler handler, std::stop_token ct)
     {
         auto queue = std::make_shared<Queue>(DownloadBufferSize);
         auto handedOver = std::make_shared<qint64>(version);
@@ -237,7 +240,9 @@ private:
                 co_await std::move(pushed);
                 if (next.trimmed().isEmpty() || ct.stop_requested())
                     break;
-                QCoro::Task<PagePtr> got = GetPage(client, links.Checked(next), ct);
+                QString checked = links.Checked(next);
+                pages.Next(checked);
+                QCoro::Task<PagePtr> got = GetPage(client, std::move(checked), ct);
                 page = co_await std::move(got);
             }
         } catch (...) {

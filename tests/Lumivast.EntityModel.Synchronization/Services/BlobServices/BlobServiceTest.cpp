@@ -86,6 +86,9 @@ TEST_F(BlobServiceTest, SaveInsertsARowInInsertOnceAndFindsItById)
     EXPECT_EQ(photo->Version, 0);
     EXPECT_GE(photo->CreatedAt.Ticks(), before.Ticks());
     EXPECT_GE(photo->UpdatedAt.Ticks(), photo->CreatedAt.Ticks());
+    const auto queued = WaitFor(Uploads->GetBlobUploadEntities());
+    ASSERT_EQ(queued.size(), 1u) << "a saved photo's file is queued with its row";
+    EXPECT_EQ(queued[0]->BlobId, photo->Id);
 
     const auto again = WaitForFailure(Service->Save(photo->Id, QStringLiteral("ffffffff"), QString(), 1));
     EXPECT_TRUE(Holds<EntityModel::UniqueConstraintViolationException>(again))
@@ -158,6 +161,25 @@ TEST_F(BlobServiceTest, TheFirstRunFetchesEveryMissingOrOutdatedFileAndRemovesSt
     EXPECT_EQ(Database.Files.Files().size(), 3);
     EXPECT_EQ(Downloads().size(), 2u);
     EXPECT_TRUE(Service->SuccessfullyUploadedBlobIds()->empty());
+}
+
+TEST_F(BlobServiceTest, TheCleanUpKeepsTheFilesOfRowsInAnyStateAndOfQueuedUploads)
+{
+    OnServer("a photo to fetch, so the clean-up runs");
+    // Deleted here; the deletion has not reached the server yet.
+    const auto deleting = Database.PutRow(QStringLiteral("delete"));
+    Database.Files.WriteOld(Name(deleting->Id), "deleted here");
+    // Its row is gone, its upload is still queued: the file is the only copy of the bytes.
+    const QUuid queued = QUuid::createUuid();
+    WaitFor(Uploads->CreateBlobUploadEntity(queued));
+    Database.Files.WriteOld(Name(queued), "queued");
+    Database.Files.WriteOld(Name(QUuid::createUuid()), "stray");
+
+    WaitFor(Sync());
+    EXPECT_EQ(Downloads().size(), 1u);
+    EXPECT_TRUE(Database.Files.Has(Name(deleting->Id))) << "the file of a row that is not ok was deleted";
+    EXPECT_TRUE(Database.Files.Has(Name(queued))) << "a file waiting for its upload was deleted";
+    EXPECT_EQ(Database.Files.Files().size(), 3) << "only the stray file goes";
 }
 
 TEST_F(BlobServiceTest, ALaterRunFetchesChangedRowsAndEveryMissingFile)

@@ -29,24 +29,27 @@ protected:
     BlobUploadIdentityManager Manager{Database.Users};
 };
 
-TEST_F(BlobUploadIdentityManagerTest, RecordsEveryBlobInInsertOncePerCall)
+TEST_F(BlobUploadIdentityManagerTest, QueuesEveryBlobInInsertOnceHoweverOftenItIsCalled)
 {
     const auto first = Database.PutRow(QStringLiteral("insert"));
     const auto second = Database.PutRow(QStringLiteral("insert"));
-    Database.PutRow(QStringLiteral("ok"));
+    const auto uploaded = Database.PutRow(QStringLiteral("ok"));
     Database.PutRow(QStringLiteral("delete"));
     Database.PutRow(QStringLiteral("update"));
 
     WaitFor(Manager.CreateBlobUploadEntities());
     const auto records = WaitFor(Manager.GetBlobUploadEntities());
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_NE(records[0]->Id, records[1]->Id);
-    EXPECT_FALSE(records[0]->Id.isNull());
+    for (const auto& record : records)
+        EXPECT_EQ(record->Id, record->BlobId) << "a record carries its blob's id";
     EXPECT_EQ(RecordsPerBlob(), (std::map<QUuid, int>{{first->Id, 1}, {second->Id, 1}}));
 
-    // No run in between: every blob still in "insert" gets one more record.
+    // Every run asks again while the rows are still in "insert"; a blob stays queued once, also
+    // when it was queued on its own (as a save does).
     WaitFor(Manager.CreateBlobUploadEntities());
-    EXPECT_EQ(RecordsPerBlob(), (std::map<QUuid, int>{{first->Id, 2}, {second->Id, 2}}));
+    WaitFor(Manager.CreateBlobUploadEntity(first->Id));
+    WaitFor(Manager.CreateBlobUploadEntity(uploaded->Id));
+    EXPECT_EQ(RecordsPerBlob(), (std::map<QUuid, int>{{first->Id, 1}, {second->Id, 1}, {uploaded->Id, 1}}));
 }
 
 TEST_F(BlobUploadIdentityManagerTest, DeletesByRecordByBlobAndAll)
@@ -54,7 +57,12 @@ TEST_F(BlobUploadIdentityManagerTest, DeletesByRecordByBlobAndAll)
     const auto first = Database.PutRow(QStringLiteral("insert"));
     const auto second = Database.PutRow(QStringLiteral("insert"));
     WaitFor(Manager.CreateBlobUploadEntities());
-    WaitFor(Manager.CreateBlobUploadEntities());
+    // A database of an earlier version may hold a second record of a blob, with an id of its own.
+    for (const auto& blob : {first, second}) {
+        auto earlier = std::make_shared<BlobUploadIdentity>(blob->Id);
+        earlier->Id = QUuid::createUuid();
+        WaitFor(Database.Connection()->Connection()->InsertAsync(earlier));
+    }
 
     // One record by its Id: the other record of the same blob stays.
     auto records = WaitFor(Manager.GetBlobUploadEntities());
@@ -81,6 +89,8 @@ TEST_F(BlobUploadIdentityManagerTest, WithoutASignedInUserEveryOperationFails)
     Database.Users->SignOut();
     EXPECT_TRUE(Holds<Common::System::InvalidOperationException>(WaitForFailure(Manager.CreateBlobUploadEntities())));
     EXPECT_TRUE(Holds<Common::System::InvalidOperationException>(WaitForFailure(Manager.GetBlobUploadEntities())));
+    EXPECT_TRUE(Holds<Common::System::InvalidOperationException>(
+        WaitForFailure(Manager.CreateBlobUploadEntity(QUuid::createUuid()))));
     EXPECT_TRUE(Holds<Common::System::InvalidOperationException>(
         WaitForFailure(Manager.DeleteBlobUploadEntityByBlobId(QUuid::createUuid()))));
     EXPECT_THROW(BlobUploadIdentityManager(nullptr), Common::System::ArgumentNullException);

@@ -48,6 +48,7 @@ public:
         _calls.push_back(QStringLiteral("uploads.delete ") + blobId.toString(QUuid::WithoutBraces));
         co_return;
     }
+    QCoro::Task<> CreateBlobUploadEntity(QUuid) override { throw std::logic_error("unused"); }
     QCoro::Task<> DeleteBlobUploadEntity(BlobUploadIdentityPtr) override { throw std::logic_error("unused"); }
     QCoro::Task<std::vector<BlobUploadIdentityPtr>> GetBlobUploadEntities() override { throw std::logic_error("unused"); }
     QCoro::Task<> DeleteBlobUploadEntities() override { throw std::logic_error("unused"); }

@@ -71,7 +71,7 @@ TEST_F(IdentitySyncWorkerTest, TheLocalTableIsRepairedAgainstTheSnapshot)
     for (const QString& request : TakeRequests())
         singleFetches += request.startsWith(QStringLiteral("GET /") + Path + QLatin1Char('/'))
                              && !request.contains(QStringLiteral("snapshot"));
-    EXPECT_EQ(singleFetches, 2) << "rows of equal version are not fetched";
+    EXPECT_EQ(singleFetches, 3) << "rows of equal version are not fetched; the purged row is asked for before it is deleted";
 }
 
 TEST_F(IdentitySyncWorkerTest, ABrokenSnapshotPageFailsBeforeAnythingIsDeleted)
@@ -107,6 +107,42 @@ TEST(RemoteEntityIdentityFetcherTest, ASnapshotShorterThanItsTotalFails)
         std::make_shared<Common::Net::Http::JsonHttpClient>(nullptr, http));
     const auto failure = WaitFor(Lumivast::Testing::FailureOf(fetcher.FetchAllEntityIdentities({})));
     EXPECT_TRUE(failure.Message().contains(QStringLiteral("lists 1 of its 5 rows"))) << failure.Message().toStdString();
+}
+
+TEST(RemoteEntityIdentityFetcherTest, AServerThatLoopsOrClaimsAHugeTotalGetsAClearError)
+{
+    struct Case
+    {
+        const char* name;
+        //! The page's body; "{self}" reads as the page's own address.
+        std::string page;
+        const char* message;
+    };
+    const std::string row = R"({"Id":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + R"(","Version":3})";
+    const std::vector<Case> cases = {
+        {"a next link to the same page", R"({"data":[)" + row + R"(],"total":5,"next_page_url":"{self}"})", "was read before"},
+        {"a total of 2^31 - 1", R"({"data":[)" + row + R"(],"total":2147483647,"next_page_url":null})",
+         "lists 1 of its 2147483647 rows"},
+    };
+    for (const Case& c : cases) {
+        Lumivast::Testing::LocalHttpServer snapshots([&c](Lumivast::Testing::LocalHttpServer& s) {
+            s.Server().Get(R"(/api/x/snapshot)", [&c, &s](const httplib::Request&, httplib::Response& res) {
+                std::string body = c.page;
+                if (const auto at = body.find("{self}"); at != std::string::npos)
+                    body.replace(at, 6, s.Url(QStringLiteral("api/x/snapshot?page=1")).toStdString());
+                res.set_content(body, "application/json");
+            });
+        });
+        auto http = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
+        http->SetBaseAddress(QUrl(snapshots.BaseUrl()));
+        Services::Synchronization::EntityIdentityFetcher::RemoteEntityIdentityFetcher<Mould> fetcher(
+            std::make_shared<const EndpointDictionary>(EndpointDictionary{{typeid(Mould), QStringLiteral("api/x")}}),
+            std::make_shared<Common::Net::Http::JsonHttpClient>(nullptr, http));
+        const auto failure = WaitFor(Lumivast::Testing::FailureOf(fetcher.FetchAllEntityIdentities({})), std::chrono::seconds(10));
+        EXPECT_TRUE(Lumivast::Testing::Holds<Common::System::InvalidOperationException>(failure)) << c.name;
+        EXPECT_TRUE(failure.Message().contains(QString::fromLatin1(c.message))) << c.name << ": " << failure.Message().toStdString();
+        EXPECT_LE(snapshots.Requests().size(), 2u) << c.name;
+    }
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Implementations::TaskFunction::Identity

@@ -14,6 +14,7 @@ namespace {
 
 using Common::Serializing::Json::JsonConverter;
 using Lumivast::Testing::WaitFor;
+using Lumivast::Testing::WaitForFailure;
 
 QJsonObject Json(const QByteArray& text)
 {
@@ -66,19 +67,18 @@ TEST(BlobRecordsTest, TablesAreNamedAfterTheRecordsAndKeyedById)
     EXPECT_EQ(blobs.front()->Size, 1LL << 40);
     EXPECT_TRUE(blobs.front()->Mimetype.isNull());
 
-    const BlobUploadIdentity first(blob->Id);
-    const BlobUploadIdentity second(blob->Id);
-    EXPECT_FALSE(first.Id.isNull());
-    EXPECT_NE(first.Id, second.Id);
-    EXPECT_EQ(first.Version, 0);
-    EXPECT_TRUE(first.SyncStatus.isNull());
-    EXPECT_FALSE(first.DeletedAt);
-    WaitFor(connection->InsertAsync(std::make_shared<BlobUploadIdentity>(first)));
-    WaitFor(connection->InsertAsync(std::make_shared<BlobUploadIdentity>(second)));
+    const BlobUploadIdentity record(blob->Id);
+    EXPECT_EQ(record.Id, blob->Id) << "a blob's record carries the blob's id";
+    EXPECT_EQ(record.Version, 0);
+    EXPECT_TRUE(record.SyncStatus.isNull());
+    EXPECT_FALSE(record.DeletedAt);
+    WaitFor(connection->InsertAsync(std::make_shared<BlobUploadIdentity>(record)));
+    // The primary key keeps a blob queued once.
+    EXPECT_TRUE(WaitForFailure(connection->InsertAsync(std::make_shared<BlobUploadIdentity>(record))));
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<int>(
                   QStringLiteral("select count(*) from BlobUploadIdentity where BlobId = ?"),
                   {blob->Id.toString(QUuid::WithoutBraces)})),
-              2);
+              1);
     EXPECT_TRUE(BlobUploadIdentity().Id.isNull());
 }
 

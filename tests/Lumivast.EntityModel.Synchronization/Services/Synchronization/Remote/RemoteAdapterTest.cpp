@@ -222,6 +222,33 @@ TEST_F(RemoteAdapterTest, ANextLinkToAnotherServerIsRefusedBeforeItIsRequested)
     EXPECT_EQ(handler->Counts.size(), 1u); // the page fetched from the own server was handed over
 }
 
+TEST_F(RemoteAdapterTest, ANextLinkBackToAPageAlreadyReadFailsTheFetchInsteadOfLoopingForEver)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> pages;
+        std::size_t pagesRequested;
+    };
+    const std::vector<Case> cases = {
+        {"a page that links to itself", {PagedServer::Page(1, 3, 2, 3, 2), PagedServer::Page(2, 3, 2, 4, 2)}, 2},
+        {"a later page that links back",
+         {PagedServer::Page(1, 3, 2, 3, 2), PagedServer::Page(2, 3, 2, 4, 3), PagedServer::Page(3, 3, 2, 5, 2)},
+         3},
+    };
+    for (const Case& c : cases) {
+        server.SetPages(c.pages);
+        server.Server().ClearRequests();
+        handler = std::make_shared<RecordingHandler>();
+        const auto failure =
+            WaitFor(Lumivast::Testing::FailureOf(adapter->FetchAllEntitiesAfterVersion(1, handler, {})), std::chrono::seconds(10));
+        ASSERT_TRUE(Lumivast::Testing::Holds<Common::System::InvalidOperationException>(failure))
+            << c.name << ": " << failure.Message().toStdString();
+        EXPECT_TRUE(failure.Message().contains(QStringLiteral("was read before"))) << failure.Message().toStdString();
+        EXPECT_EQ(PageRequests(), c.pagesRequested) << c.name << ": no page is asked for twice";
+    }
+}
+
 TEST_F(RemoteAdapterTest, AFailingWriterStopsTheFetcherAndItsFailureSurfaces)
 {
     std::vector<std::string> pages;
