@@ -39,10 +39,11 @@ fi
 app="$1" server="$2" seed="$3"
 # shellcheck source=scripts/reference-server.sh
 source "$root/scripts/reference-server.sh"
+# shellcheck source=tests/Ostrel_ServiceApp.Desktop/app-under-test.sh
+source "$here/app-under-test.sh"
 work="$(mktemp -d)"
 trap 'stop_reference_server; rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QUICK_BACKEND=software
-unset QT_QPA_PLATFORM
+app_test_environment "$work"
 start_reference_server "$server" "$seed" 0 "$work/reference-server.log"
 
 for start in 1 2 3 4 5 6 7; do
@@ -51,16 +52,6 @@ for start in 1 2 3 4 5 6 7; do
     env -u DBUS_SESSION_BUS_ADDRESS -u LUMIVAST_IN_SECRET_SESSION \
         "$root/scripts/with-secret-service.sh" "$0" --in-session "$app" "$REFERENCE_SERVER_URL" "$screenshot" \
         || status=$?
-    log="$(find "$XDG_DATA_HOME" -name '*.jsonl' -print -quit)"
-    if [ "$status" -ne 0 ] || [ ! -s "$screenshot" ]; then
-        echo "Start $start ended with $status and wrote no picture." >&2
-        [ -n "$log" ] && cat "$log" >&2
-        exit 1
-    fi
-    if [ -z "$log" ] || grep -qE 'The first page could not be shown|credential store could not' "$log"; then
-        echo "Start $start did not show its first page or could not use the credential store:" >&2
-        [ -n "$log" ] && cat "$log" >&2
-        exit 1
-    fi
+    check_first_page "Start $start" "$status" "$screenshot" 'credential store could not'
 done
 echo "Seven starts on one data folder, each with one unlocked keyring."
