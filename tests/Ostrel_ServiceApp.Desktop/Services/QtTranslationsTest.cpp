@@ -5,6 +5,8 @@
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
+// The photo picker's dialog below draws Qt Quick items with pictures.
+#include "tests/support/QtQuickLeakSuppressions.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
