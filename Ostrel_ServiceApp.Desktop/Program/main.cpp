@@ -3,12 +3,14 @@
 #include "Lumivast.EntityModel.Synchronization/Services/ExceptionLog/StructuredLogFile.h"
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
+#include "Ostrel_ServiceApp.Core/Shared/Localization/Localize.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 #include "Ostrel_ServiceApp.Desktop/Services/ChecklistImageProvider.h"
 #include "Ostrel_ServiceApp.Desktop/Services/FileDialogMediaPicker.h"
 #include "Ostrel_ServiceApp.Desktop/Services/LocalCrashReporter.h"
+#include "Ostrel_ServiceApp.Desktop/Services/QtTranslations.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -83,6 +85,9 @@ int main(int argc, char** argv)
     } catch (const std::exception&) {
         PrintError(Lumivast::Common::System::ExceptionMessage(std::current_exception()));
     }
+
+    // Qt's own texts (the photo picker's buttons among them) in the application's language.
+    const Desktop::Services::QtTranslations qtTexts(Core::Shared::Localization::Localize().GetCurrentCultureInfo());
 
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     QQmlApplicationEngine engine;

@@ -8,18 +8,12 @@ app="$1" server="$2" seed="$3" screenshot="$4"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # shellcheck source=scripts/reference-server.sh
 source "$root/scripts/reference-server.sh"
+# shellcheck source=tests/Ostrel_ServiceApp.Desktop/app-under-test.sh
+source "$root/tests/Ostrel_ServiceApp.Desktop/app-under-test.sh"
 
 work="$(mktemp -d)"
 trap 'stop_reference_server; rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QUICK_BACKEND=software
-unset QT_QPA_PLATFORM
-# In sanitizer builds: Qt keeps decoded images and their scene-graph textures in its process-wide
-# pixmap cache and does not free them at exit (the same blocks tests/support/QtQuickLeakSuppressions.h
-# passes by in the page tests). Qt's libraries have no frame pointers: unwind slowly to see them.
-printf '%s\n' 'leak:QQuickPixmap::load' 'leak:QQuickPixmap::setImage' \
-    'leak:QQuickTextureFactory::textureFactoryForImage' 'leak:QSGRenderContext::textureForFactory' \
-    > "$work/lsan-suppressions.txt"
-export LSAN_OPTIONS="fast_unwind_on_malloc=0:suppressions=$work/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+app_test_environment "$work"
 start_reference_server "$server" "$seed" 0 "$work/reference-server.log"
 
 rm -f "$screenshot"
@@ -29,15 +23,5 @@ status=0
 timeout 120 "${launcher[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$app" --server-url "$REFERENCE_SERVER_URL" --screenshot "$screenshot" || status=$?
 
-log="$(find "$XDG_DATA_HOME" -name '*.jsonl' -print -quit)"
-if [ "$status" -ne 0 ] || [ ! -s "$screenshot" ]; then
-    echo "The application ended with $status and wrote no picture." >&2
-    [ -n "$log" ] && cat "$log" >&2
-    exit 1
-fi
-if [ -z "$log" ] || grep -q 'The first page could not be shown' "$log"; then
-    echo "The first page was not shown:" >&2
-    [ -n "$log" ] && cat "$log" >&2
-    exit 1
-fi
+check_first_page "The application" "$status" "$screenshot"
 echo "First page shown; picture in $screenshot"

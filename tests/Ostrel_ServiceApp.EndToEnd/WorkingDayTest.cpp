@@ -1,7 +1,6 @@
 #include "tests/Ostrel_ServiceApp.EndToEnd/support/EndToEndTest.h"
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ChecklistImageViewModel.h"
-#include "Ostrel_ServiceApp.Core/Dashboard/Presentation/DashboardViewModel.h"
 #include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
@@ -10,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -332,7 +332,12 @@ TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndThe
     for (int row = 0; row < RowCount(files); ++row) {
         QObject* file = RowOf(files, row)->property("modelData").value<QObject*>();
         ASSERT_NE(file, nullptr);
-        reports += PdfText(file->property("FullPath").toString());
+        const QString path = file->property("FullPath").toString();
+        reports += PdfText(path);
+        // The documents themselves too, for a look at their pages (pdftoppm -png).
+        QFile document(path);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << path.toStdString();
+        SaveBeside(u"working-day-"_s + QFileInfo(path).fileName(), document.readAll());
     }
     SaveBeside(u"working-day-reports.txt"_s, reports.toUtf8());
     // Each entry's section with what was entered (the layer's right side too).
@@ -346,10 +351,8 @@ TEST_F(WorkingDayTest, TheTechnicianWorksAChecklistOfEveryKindAndTheServerAndThe
                                    u"\\n\\s*5\\s+42\\n"_s, u"Links oben\\s+Rechts oben\\s+85\\s+71"_s})
         EXPECT_TRUE(reports.contains(QRegularExpression(pattern))) << pattern.toStdString() << " is not in the reports";
 
-    // End of the day: sign out (the dashboard has no control for it; its command is what one would run).
-    auto* dashboard = CurrentPage()->property("vm").value<Core::Dashboard::Presentation::DashboardViewModel*>();
-    ASSERT_NE(dashboard, nullptr);
-    dashboard->LogoutCommand()->execute();
+    // End of the day: sign out with the dashboard's button.
+    Tap(QStringLiteral("logoutButton"));
     ASSERT_TRUE(SpinUntil([&] { return Shows("loginPage"); }, 10000));
     Step("signed-out");
 }

@@ -99,7 +99,9 @@ Rectangle {
 
                             width: ListView.view.width
                             objectName: "mouldRow_" + row.modelData.OstrelId
-                            highlighted: pane.vm !== null && pane.vm.SelectedMould === row.modelData
+                            // The selection stays shown when a reload (after a synchronisation)
+                            // has put a new object of the selected mould into the list.
+                            highlighted: pane.vm !== null && pane.vm.SelectedListMould === row.modelData
                             padding: 0
                             contentItem: Label {
                                 padding: 10

@@ -128,14 +128,20 @@ void MouldSelectionViewModel::SetSelectedMouldObject(MouldViewModel* mould)
         SetSelectedMould(nullptr);
         return;
     }
-    if (MouldPtr item = _filteredMoulds->ItemFor(mould))
-        SetSelectedMould(std::move(item));
+    MouldPtr item = _filteredMoulds->ItemFor(mould);
+    if (!item)
+        return;
+    // The row that already shows the selection (the reloaded object of the selected mould).
+    if (item == _selectedListMould && item != _selectedMould)
+        return;
+    SetSelectedMould(std::move(item));
 }
 
 void MouldSelectionViewModel::Select(MouldPtr mould)
 {
     if (!Shared::ViewModels::SetIfChanged(this, _selectedMould, std::move(mould), &MouldSelectionViewModel::SelectedMouldChanged))
         return;
+    UpdateSelectedListMould();
     if (_selectedMould) {
         const MouldPtr announced = _selectedMould;
         EventAggregator()->Publish<Shared::Events::SelectMouldEvent>(announced);
@@ -181,6 +187,26 @@ void MouldSelectionViewModel::RefreshFilteredMoulds()
         passing.append(_cache[i]);
     }
     _filteredMoulds->Reset(std::move(passing));
+    UpdateSelectedListMould();
+}
+
+void MouldSelectionViewModel::UpdateSelectedListMould()
+{
+    MouldPtr shown;
+    if (_selectedMould && _filteredMoulds->IndexOf(_selectedMould) >= 0) {
+        shown = _selectedMould;
+    } else if (_selectedMould && _selectedMould->IsSet()) {
+        // A reload replaces every object of the list; the selection keeps the one it had.
+        const QString number = _selectedMould->OstrelId();
+        for (const MouldPtr& mould : *_filteredMoulds) {
+            if (mould->OstrelId() == number) {
+                shown = mould;
+                break;
+            }
+        }
+    }
+    Shared::ViewModels::SetIfChanged(this, _selectedListMould, std::move(shown),
+                                     &MouldSelectionViewModel::SelectedListMouldChanged);
 }
 
 void MouldSelectionViewModel::ApplyPendingReselection()

@@ -50,6 +50,8 @@ class MouldSelectionViewModel final : public Shared::ViewModels::ViewModelBase
     Q_PROPERTY(QString SearchTerm READ SearchTerm WRITE SetSearchTerm NOTIFY SearchTermChanged)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel* SelectedMould READ SelectedMouldObject
                    WRITE SetSelectedMouldObject NOTIFY SelectedMouldChanged)
+    Q_PROPERTY(Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel* SelectedListMould
+                   READ SelectedListMouldObject NOTIFY SelectedListMouldChanged)
     Q_PROPERTY(Ostrel_ServiceApp::Core::Shared::ViewModels::AsyncCommand* CreateMouldCommand READ CreateMouldCommand CONSTANT)
 
 public:
@@ -80,6 +82,11 @@ public:
     //! Selects the mould (by identity); another, non-empty mould is announced with
     //! SelectMouldEvent before this returns. A reselection still pending after a save gives way.
     void SetSelectedMould(MouldPtr mould);
+    //! The row of the list that shows the selection: the selected mould itself, or, when a reload
+    //! (after a synchronisation) has put a new object of the stored selected mould in its place,
+    //! that object, found by mould number; none when the list holds neither. Choosing that row
+    //! again announces nothing, as for the selected mould itself.
+    [[nodiscard]] const MouldPtr& SelectedListMould() const noexcept { return _selectedListMould; }
     [[nodiscard]] Shared::ViewModels::AsyncCommand* CreateMouldCommand() const noexcept { return _createMouldCommand; }
 
     //! The list's filter for a term: every mould for a blank term; otherwise a mould one of whose
@@ -108,16 +115,19 @@ public:
 signals:
     void SearchTermChanged();
     void SelectedMouldChanged();
+    void SelectedListMouldChanged();
 
 private:
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilteredMouldsModel() const noexcept { return _filteredMoulds.get(); }
     [[nodiscard]] MouldViewModel* SelectedMouldObject() const noexcept { return _selectedMould.get(); }
+    [[nodiscard]] MouldViewModel* SelectedListMouldObject() const noexcept { return _selectedListMould.get(); }
     //! A choice from QML is a mould of the list (or null); anything else changes nothing.
     void SetSelectedMouldObject(MouldViewModel* mould);
     void Select(MouldPtr mould);
     void ReplaceCache(const std::vector<MouldPtr>& moulds);
     void AddToCache(const MouldPtr& mould);
     void RefreshFilteredMoulds();
+    void UpdateSelectedListMould();
     void ApplyPendingReselection();
     [[nodiscard]] QCoro::Task<> AfterSave(MouldPtr saved);
     [[nodiscard]] QCoro::Task<> AfterSynchronization();
@@ -142,6 +152,7 @@ private:
     QHash<QString, std::size_t> _cacheIndex;
     std::shared_ptr<MouldList> _filteredMoulds;
     MouldPtr _selectedMould;
+    MouldPtr _selectedListMould;
     Shared::ViewModels::AsyncCommand* _createMouldCommand;
 
     Lumivast::Common::Threading::AsyncLock _loadLock;

@@ -15,6 +15,8 @@ constexpr TextTable::Entry Entries[] = {
     {u"ChecklistNull", u"Keine Wartungsgruppe zur Kokille zugeordnet. Kontaktieren Sie einen Service Mitarbeiter!"},
     {u"LayerInputUnit", u"mm"},
     {u"LoginButton", u"Login"},
+    // The dashboard's sign-out button.
+    {u"Logout", u"Abmelden"},
     {u"LoginDescription", u"Bitte melden Sie sich mit Ihren Zugangsdaten an"},
     {u"LoginEmail", u"E-Mail"},
     {u"LoginEmailPlaceholder", u"E-Mail eintragen"},

@@ -62,13 +62,14 @@ public:
     void GeneratePageForChecklistEntry(const Snapshot::EntrySnapshot& entry);
     void AddPage();
 
-    // Content of an entry page, by type.
-    void GenerateContentForNormalChecklist(const Snapshot::EntrySnapshot& entry);
-    void GenerateContentForErosionChecklist(const Snapshot::EntrySnapshot& entry);
-    void GenerateContentForPressureChecklist(const Snapshot::EntrySnapshot& entry);
-    void GenerateContentForLayerChecklist(const Snapshot::EntrySnapshot& entry);
-    void GenerateContentForSparepartChecklist(const Snapshot::EntrySnapshot& entry);
-    void GenerateContentForMeasurementChecklist(const Snapshot::EntrySnapshot& entry);
+    // Content of an entry page, by type. The content stands at fixed heights below a one-line
+    // description; `shift` moves all of it down by the height of the description's further lines.
+    void GenerateContentForNormalChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
+    void GenerateContentForErosionChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
+    void GenerateContentForPressureChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
+    void GenerateContentForLayerChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
+    void GenerateContentForSparepartChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
+    void GenerateContentForMeasurementChecklist(const Snapshot::EntrySnapshot& entry, qreal shift);
 
     // Tables.
     //! The spare parts that have a recorded result, one row each, eleven columns.
@@ -87,8 +88,12 @@ public:
     //! Draws `table` across the area's width from (x, y), continuing on new pages (with the
     //! header row again) when rows do not fit; returns the y below the table on its last page.
     qreal DrawTable(qreal x, qreal y, const PdfTable& table);
-    //! The widths of the table's columns, together the area's width less `x`.
+    //! The widths of the table's columns, together `width`: each column its natural width when
+    //! all fit; otherwise at least its widest word (so texts break between words only) and a
+    //! share of the rest; only when not even the words fit, words break inside.
     [[nodiscard]] std::vector<qreal> TableColumnWidths(const PdfTable& table, qreal width) const;
+    //! The width of the text's widest word (a run without blanks) on one line in `font`.
+    [[nodiscard]] qreal WidestWord(const QString& text, PdfFontRole font) const;
 
     // Drawing operations.
     //! Blank text draws nothing and measures 0 x 0; otherwise 14 pt, broken within 395.

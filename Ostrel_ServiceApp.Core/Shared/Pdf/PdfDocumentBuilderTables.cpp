@@ -41,11 +41,11 @@ PdfTable PdfDocumentBuilder::SparepartTable(const ResultSnapshot& result)
     return table;
 }
 
-void PdfDocumentBuilder::GenerateContentForSparepartChecklist(const EntrySnapshot& entry)
+void PdfDocumentBuilder::GenerateContentForSparepartChecklist(const EntrySnapshot& entry, qreal shift)
 {
     if (!entry.Result)
         return;
-    DrawTable(0, RESULT_TEXT_POS_Y, SparepartTable(*entry.Result));
+    DrawTable(0, RESULT_TEXT_POS_Y + shift, SparepartTable(*entry.Result));
 }
 
 // --- Measurements --------------------------------------------------------------------------------
@@ -104,7 +104,7 @@ void PdfDocumentBuilder::BuildMeasurementTableRows(const ResultSnapshot& result,
     }
 }
 
-void PdfDocumentBuilder::GenerateContentForMeasurementChecklist(const EntrySnapshot& entry)
+void PdfDocumentBuilder::GenerateContentForMeasurementChecklist(const EntrySnapshot& entry, qreal shift)
 {
     if (!entry.Result)
         return;
@@ -112,24 +112,40 @@ void PdfDocumentBuilder::GenerateContentForMeasurementChecklist(const EntrySnaps
     std::vector<MeasurementComparison> comparisons;
     PrepareMeasurementDataAndTableColumns(entry, table, comparisons);
     BuildMeasurementTableRows(*entry.Result, table, comparisons);
-    const qreal end = DrawTable(0, RESULT_TEXT_POS_Y, table);
+    const qreal end = DrawTable(0, RESULT_TEXT_POS_Y + shift, table);
     if (entry.Image)
         DrawImage(0, end + DEFAULT_MARGIN, *entry.Image);
 }
 
 // --- Table renderer ------------------------------------------------------------------------------
 
+qreal PdfDocumentBuilder::WidestWord(const QString& text, PdfFontRole font) const
+{
+    qreal widest = 0;
+    for (const QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, _metrics.MeasureText(word.toString(), font, 0).width());
+    return widest;
+}
+
 std::vector<qreal> PdfDocumentBuilder::TableColumnWidths(const PdfTable& table, qreal width) const
 {
     const std::size_t count = static_cast<std::size_t>(table.Columns.size());
+    // Per column: the width of its longest text on one line, and of its widest word.
     std::vector<qreal> natural(count, 0);
+    std::vector<qreal> least(count, 0);
     for (std::size_t c = 0; c < count; ++c) {
-        natural[c] = _metrics.MeasureText(table.Columns[static_cast<qsizetype>(c)], PdfFontRole::TableBold, 0).width();
-        for (const auto& row : table.Rows)
-            if (static_cast<std::size_t>(row.size()) > c)
-                natural[c] = std::max(
-                    natural[c], _metrics.MeasureText(row[static_cast<qsizetype>(c)], PdfFontRole::Table, 0).width());
+        const QString& header = table.Columns[static_cast<qsizetype>(c)];
+        natural[c] = _metrics.MeasureText(header, PdfFontRole::TableBold, 0).width();
+        least[c] = WidestWord(header, PdfFontRole::TableBold);
+        for (const auto& row : table.Rows) {
+            if (static_cast<std::size_t>(row.size()) <= c)
+                continue;
+            const QString& cell = row[static_cast<qsizetype>(c)];
+            natural[c] = std::max(natural[c], _metrics.MeasureText(cell, PdfFontRole::Table, 0).width());
+            least[c] = std::max(least[c], WidestWord(cell, PdfFontRole::Table));
+        }
         natural[c] += 2 * TABLE_CELL_PADDING;
+        least[c] += 2 * TABLE_CELL_PADDING;
     }
     const qreal total = std::accumulate(natural.begin(), natural.end(), qreal(0));
     std::vector<qreal> widths(count, 0);
@@ -141,8 +157,17 @@ std::vector<qreal> PdfDocumentBuilder::TableColumnWidths(const PdfTable& table, 
             widths[c] = natural[c] + (width - total) / static_cast<qreal>(count);
         return widths;
     }
-    // Too narrow: narrow columns keep their width up to an equal share, the wide ones divide the
-    // rest in proportion to what they lack.
+    const qreal leastTotal = std::accumulate(least.begin(), least.end(), qreal(0));
+    if (leastTotal <= width) {
+        // Every word fits its column: each column gets its widest word, and the columns divide
+        // the rest in proportion to what they lack of their natural width.
+        const qreal lacking = total - leastTotal;
+        for (std::size_t c = 0; c < count; ++c)
+            widths[c] = least[c] + (width - leastTotal) * (natural[c] - least[c]) / lacking;
+        return widths;
+    }
+    // Not even the words fit: narrow columns keep their width up to an equal share, the wide
+    // ones divide the rest in proportion to what they lack, and their words break inside.
     const qreal fair = width / static_cast<qreal>(count);
     qreal rest = width;
     qreal lacking = 0;

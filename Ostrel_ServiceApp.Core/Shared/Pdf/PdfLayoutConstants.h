@@ -28,6 +28,7 @@ inline constexpr double DEFAULT_MARGIN = 20; // gap between label and value, row
 inline constexpr double HEADLINE_POS_Y = 10;
 inline constexpr double ENTRY_TEXT_POS_Y = 50;
 inline constexpr double RESULT_TEXT_POS_Y = 80;
+inline constexpr double CONTENT_POS_Y = 100; // the erosion, pressure and layer forms
 
 // Body text wraps within the surface width minus 100 (395 on the drawing area).
 inline constexpr double TEXT_WIDTH_INSET = 100;

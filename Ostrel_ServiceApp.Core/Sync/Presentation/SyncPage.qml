@@ -106,11 +106,14 @@ PageFrame {
                     color: line.isError ? AppResources.BaseRed : AppResources.BaseBlue
                 }
 
+                // Breaks at blanks, and inside a word (an address, a server's reply) only where
+                // that alone is wider than the list, so no line runs past the list's edge.
                 Label {
                     id: lineText
+                    objectName: "lineText"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     text: line.message
 
                     HoverHandler {

@@ -9,6 +9,8 @@
 #include "tests/Ostrel_ServiceApp.Core/support/RecordingLoginService.h"
 #include "tests/support/QtPrinting.h"
 
+#include "Lumivast.EntityModel.Synchronization.Hosted/Services/Synchronization/SynchronizationFinishedEvent.h"
+
 using Lumivast::Common::System::DateTime;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::DashboardViewModel;
 using Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldDetailViewModel;
@@ -38,8 +40,9 @@ protected:
             std::make_shared<FakePdfService>(), std::make_shared<RecordingToastService>());
     std::shared_ptr<SyncViewModel> sync = std::make_shared<SyncViewModel>(
         navigator, nullptr, nullptr, ea, synchronization, std::make_shared<RecordingLock>(), fakes.dispatcher);
-    std::unique_ptr<DashboardViewModel> vm = std::make_unique<DashboardViewModel>(
-        navigator, nullptr, nullptr, ea, std::make_shared<RecordingLoginService>(), selection, detail, sync);
+    std::shared_ptr<RecordingLoginService> login = std::make_shared<RecordingLoginService>();
+    std::unique_ptr<DashboardViewModel> vm =
+        std::make_unique<DashboardViewModel>(navigator, nullptr, nullptr, ea, login, selection, detail, sync);
 
     void Open()
     {
@@ -155,4 +158,52 @@ TEST_F(DashboardPageTest, TypingFiltersTheListOnEveryKeyAndTheClearButtonShowsAl
     EXPECT_EQ(selection->SearchTerm(), QStringLiteral(""));
     EXPECT_EQ(Rows(), 3);
     EXPECT_FALSE(Find("clearSearchButton")->isVisible());
+}
+
+TEST_F(DashboardPageTest, TheSignOutButtonInTheHeaderSignsOutAndShowsTheLoginPage)
+{
+    Open();
+    auto* logout = Find("logoutButton");
+    ASSERT_NE(logout, nullptr);
+    EXPECT_TRUE(logout->isVisible());
+    EXPECT_TRUE(logout->isEnabled());
+    EXPECT_EQ(logout->property("text").toString(), QStringLiteral("Abmelden"));
+    // In the header at the right end, beside the synchronisation box and above the detail pane.
+    const QRectF button = logout->mapRectToScene(QRectF(0, 0, logout->width(), logout->height()));
+    auto* syncButton = Find("messagesButton");
+    const QRectF box = syncButton->mapRectToScene(QRectF(0, 0, syncButton->width(), syncButton->height()));
+    EXPECT_GT(button.left(), box.right());
+    EXPECT_NEAR(button.right(), window->width() - 10, 1);
+    EXPECT_GE(button.top(), 10);
+    EXPECT_LE(button.bottom(), 70);
+    EXPECT_DOUBLE_EQ(Find("dashboardHeader")->height(), 60);
+    auto* pane = Find("mouldDetailView");
+    EXPECT_DOUBLE_EQ(pane->mapToScene(QPointF(0, 0)).y(), 80) << "the detail pane right below the header";
+    Shot(QStringLiteral("dashboard-header"));
+
+    Click(logout);
+    EXPECT_EQ(login->Logouts, 1);
+    ASSERT_FALSE(navigator->Navigations.empty());
+    EXPECT_EQ(navigator->Navigations.back().Name, QStringLiteral("LoginPage"));
+}
+
+TEST_F(DashboardPageTest, AfterASynchronisationTheListStillHighlightsTheMouldTheDetailPaneShows)
+{
+    Open();
+    Click(Row(1));
+    EXPECT_TRUE(Row(1)->property("highlighted").toBool());
+    const auto shown = detail->Mould();
+
+    useCases->Moulds = std::vector<std::shared_ptr<Ostrel_ServiceApp::Core::Dashboard::Presentation::MouldViewModel>>{
+        MakeMould(QStringLiteral("K-1001"), QStringLiteral("Kokille 1001 Breitseite"), QStringLiteral("CuAg")),
+        MakeMould(QStringLiteral("K-1002"), QStringLiteral("Kokille 1002 Schmalseite"), QStringLiteral("CuCrZr")),
+        MakeMould(QStringLiteral("K-2001"), QStringLiteral("Rohrkokille 2001"), QStringLiteral("CuAg"))};
+    ea->Publish<Lumivast::EntityModel::Synchronization::Hosted::SynchronizationFinishedEvent>(MakeRun({}));
+    Settle(200);
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_NE(selection->FilteredMoulds()[1], selection->SelectedMould()) << "the list holds new objects";
+    EXPECT_EQ(detail->Mould(), shown);
+    EXPECT_TRUE(Row(1)->property("highlighted").toBool());
+    EXPECT_FALSE(Row(0)->property("highlighted").toBool());
+    Shot(QStringLiteral("dashboard-after-synchronisation"));
 }

@@ -152,3 +152,35 @@ TEST_F(SyncPageTest, ALongListScrollsInsideItsHeightAndTheButtonsStayVisible)
     EXPECT_LT(bottom.y(), window->height());
     Shot(QStringLiteral("sync-long-list"));
 }
+
+TEST_F(SyncPageTest, LongMessagesWrapInsideTheList)
+{
+    Open();
+    // The engine's texts as they come: one with blanks, one with a reply that has none.
+    const QString withBlanks = QStringLiteral(
+        "The download of DeliveryControlChecklistResultMeasurement failed after the third page because the "
+        "server closed the connection while the rows were read, and the run stopped there.");
+    const QString withoutBlanks = QStringLiteral(
+        "Refresh failed: [400] (BadRequest-Bad Request): "
+        "{\"error\":\"invalid_grant\",\"error_description\":\"The_refresh_token_has_expired_or_was_revoked_by_"
+        "the_server_at_http://127.0.0.1:8080/api/auth/refresh\"}");
+    const auto run = MakeRun({std::make_exception_ptr(Lumivast::Common::System::InvalidOperationException(withBlanks)),
+                              std::make_exception_ptr(Lumivast::Common::System::InvalidOperationException(withoutBlanks))});
+    ea->Publish<SynchronizationStartedEvent>(run);
+    ea->Publish<SynchronizationFinishedEvent>(run);
+    Settle();
+    ASSERT_EQ(Lines(), 2);
+    auto* list = Find("messageList");
+    const qreal listRight = list->mapToScene(QPointF(list->width(), 0)).x();
+    const auto texts = ObjectsInItems(list, QStringLiteral("lineText"));
+    ASSERT_EQ(texts.size(), 2);
+    for (QObject* object : texts) {
+        auto* text = qobject_cast<QQuickItem*>(object);
+        ASSERT_NE(text, nullptr);
+        const qreal painted = text->property("contentWidth").toDouble();
+        EXPECT_LE(painted, text->width() + 0.5) << text->property("text").toString().toStdString();
+        EXPECT_LE(text->mapToScene(QPointF(painted, 0)).x(), listRight);
+        EXPECT_GT(text->property("lineCount").toInt(), 1);
+    }
+    Shot(QStringLiteral("sync-long-messages"));
+}

@@ -227,6 +227,43 @@ TEST_F(MouldSelectionViewModelTest, AfterASynchronisationFromTheEnginesThreadThe
     EXPECT_EQ(announced.size(), 1u);
 }
 
+TEST_F(MouldSelectionViewModelTest, AfterASynchronisationTheListStillShowsTheSelectedMouldInItsNewObject)
+{
+    Load({MakeMould(QStringLiteral("K-1"), QStringLiteral("a")), MakeMould(QStringLiteral("K-2"), QStringLiteral("b"))});
+    const MouldPtr selected = vm->FilteredMoulds()[1];
+    vm->SetSelectedMould(selected);
+    EXPECT_EQ(vm->SelectedListMould(), selected);
+    int changes = 0;
+    QObject::connect(vm.get(), &MouldSelectionViewModel::SelectedListMouldChanged, [&] { ++changes; });
+
+    useCases->Moulds = std::vector<MouldPtr>{MakeMould(QStringLiteral("K-1"), QStringLiteral("a")),
+                                             MakeMould(QStringLiteral("K-2"), QStringLiteral("b"))};
+    ea->Publish<SynchronizationFinishedEvent>(MakeRun({}));
+    ASSERT_TRUE(SpinUntil([&] { return vm->FilteredMoulds()[1] != selected; }));
+    // The selection keeps its object; the list's row of the same mould shows it.
+    EXPECT_EQ(vm->SelectedMould(), selected);
+    EXPECT_EQ(vm->SelectedListMould(), vm->FilteredMoulds()[1]);
+    EXPECT_EQ(changes, 1);
+
+    // Choosing that row announces nothing; another row is selected as always.
+    vm->setProperty("SelectedMould", QVariant::fromValue(vm->FilteredMoulds()[1].get()));
+    EXPECT_EQ(vm->SelectedMould(), selected);
+    EXPECT_EQ(announced.size(), 1u);
+    vm->setProperty("SelectedMould", QVariant::fromValue(vm->FilteredMoulds()[0].get()));
+    EXPECT_EQ(vm->SelectedListMould(), vm->FilteredMoulds()[0]);
+    EXPECT_EQ(announced.size(), 2u);
+
+    // A term that hides the selected mould hides its row; a new, unsaved mould has none, even
+    // with the number of a listed one.
+    vm->SetSearchTerm(QStringLiteral("b"));
+    EXPECT_EQ(vm->SelectedListMould(), nullptr);
+    vm->SetSearchTerm(QStringLiteral(""));
+    const MouldPtr created = MouldViewModel::Create();
+    created->SetOstrelId(QStringLiteral("K-1"));
+    vm->SetSelectedMould(created);
+    EXPECT_EQ(vm->SelectedListMould(), nullptr);
+}
+
 TEST_F(MouldSelectionViewModelTest, AFailedReloadAfterASaveOrASynchronisationIsLoggedAndShown)
 {
     Load({MakeMould(QStringLiteral("K-1"), QStringLiteral("alt"))});

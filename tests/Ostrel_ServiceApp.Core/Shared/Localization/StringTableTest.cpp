@@ -43,15 +43,15 @@ public:
 
 } // namespace
 
-TEST(StringTableTest, HoldsSeventyTwoDistinctKeysWithTheirLineBreaks)
+TEST(StringTableTest, HoldsSeventyThreeDistinctKeysWithTheirLineBreaks)
 {
     QSet<QString> keys;
     for (const TextTable::Entry& entry : TextTable::All()) {
         keys.insert(entry.Key.toString());
         EXPECT_FALSE(entry.Text.isEmpty()) << entry.Key.toString().toStdString();
     }
-    EXPECT_EQ(keys.size(), 72);
-    EXPECT_EQ(TextTable::All().size(), 72u);
+    EXPECT_EQ(keys.size(), 73);
+    EXPECT_EQ(TextTable::All().size(), 73u);
 
     EXPECT_EQ(TextResource::LoginServiceNotAvailableError(),
               QStringLiteral("Der Server ist im Moment nicht erreichbar oder ausgelastet.\r\n"

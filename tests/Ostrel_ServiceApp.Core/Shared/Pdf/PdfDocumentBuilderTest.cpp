@@ -143,6 +143,52 @@ TEST(PdfDocumentBuilderTest, EntryFrameHasHeadlineStatusDiscAndDescription)
     }
 }
 
+TEST(PdfDocumentBuilderTest, ADescriptionOfSeveralLinesPushesTheContentDownAndKeepsTheGapOfOneLine)
+{
+    // Each type with the text its content starts with.
+    struct Case { PdfEntryType type; const char* first; };
+    const auto entry = [](PdfEntryType type, const QString& description) {
+        PdfSnap::EntrySnapshot e = Entry(type, PdfEntryStatus::Finished);
+        e.Text = description;
+        e.Result->Text = QStringLiteral("Befund");
+        e.Result->ErosionLabels = {{QStringLiteral("Oben"), true}};
+        e.Result->Pressure = PdfSnap::PressureSnapshot{};
+        PdfSnap::LayerSnapshot layer;
+        layer.LabelDropdownLeft = QStringLiteral("Links");
+        layer.SelectedDropdownLeft = PdfSnap::LayerDropdownSnapshot{QStringLiteral("Oben"), false};
+        e.Result->Layer = layer;
+        e.Result->Measurements = QList<PdfSnap::MeasurementSeriesSnapshot>{};
+        return e;
+    };
+    // Three lines on the 395-pt wrap width.
+    const QString longText = QString(QStringLiteral("Kupferplatte pruefen ")).repeated(7);
+    const auto top = [&](PdfEntryType type, const QString& description, const QString& first) {
+        RecordingPdfCanvas canvas;
+        PdfDocumentBuilder builder(canvas);
+        builder.GeneratePageForChecklistEntry(entry(type, description));
+        qreal descriptionBottom = -1;
+        qreal firstTop = -1;
+        for (const auto& op : builder.Pages()[0]) {
+            if (op.Text == description)
+                descriptionBottom = op.Rect.bottom();
+            if (op.Text == first && firstTop < 0)
+                firstTop = op.Rect.top();
+        }
+        EXPECT_GE(firstTop, 0) << first.toStdString();
+        return std::pair{descriptionBottom, firstTop};
+    };
+    for (const Case& c : {Case{PdfEntryType::Normal, "Befund"}, Case{PdfEntryType::Spareparts, "Position"},
+                          Case{PdfEntryType::Hardness, "Position"}, Case{PdfEntryType::Erosion, "Oben"},
+                          Case{PdfEntryType::Pressure, "Prüfmedium:"}, Case{PdfEntryType::Layer, "Links"}}) {
+        const QString first = QString::fromUtf8(c.first);
+        const auto [oneLineBottom, oneLineTop] = top(c.type, QStringLiteral("Kurz"), first);
+        EXPECT_NEAR(oneLineBottom, Origin + 50 + H, 1e-9);
+        const auto [longBottom, longTop] = top(c.type, longText, first);
+        EXPECT_NEAR(longBottom, Origin + 50 + 3 * H, 1e-9) << "three lines";
+        EXPECT_NEAR(longTop - longBottom, oneLineTop - oneLineBottom, 1e-9) << first.toStdString();
+    }
+}
+
 TEST(PdfDocumentBuilderTest, NormalEntryPhotosFourToARowBelowTheTextAndOnToTheNextPage)
 {
     PdfSnap::EntrySnapshot entry = Entry(PdfEntryType::Normal, PdfEntryStatus::Finished);

@@ -185,5 +185,38 @@ TEST(PdfTablesTest, ColumnWidthsFollowTheContentAndAlwaysFillTheWidth)
     EXPECT_GT(squeezed[0], squeezed[2]);
 }
 
+TEST(PdfTablesTest, ATableTooWideForItsTextsBreaksThemBetweenWordsOnly)
+{
+    // Nine columns of long texts: the columns have to give, but every word still fits its column.
+    const PdfTable table{
+        {"Position", "Beschreibung", "Material", "Dimension", "Zeichnung", "Hersteller", "Anzahl", "Din", "Part"},
+        {{"1 von 12 Positionen",
+          "Kupferplatte der Breitseite mit Kühlkanälen und Bohrungen für die Thermofühler, vor dem Einbau prüfen",
+          "CuAg 0,1 hart gewalzt", "1950 x 220 x 40 mm", "Z-4711 Blatt 2 von 3", "Ostrel Kokillenbau Süd",
+          "2 Stück je Seite", "DIN 912 / ISO 4762", "Teil 12 von 40"}}};
+    RecordingPdfCanvas canvas;
+    PdfDocumentBuilder builder(canvas);
+    builder.DrawTable(0, 80, table);
+    builder.Paint(canvas);
+
+    int cells = 0;
+    for (const auto& text : canvas.Texts) {
+        if (text.Font != PdfFontRole::Table && text.Font != PdfFontRole::TableBold)
+            continue; // the footer
+        ++cells;
+        qreal widest = 0;
+        for (const QString& word : text.Value.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, word.size() * RecordingPdfCanvas::CharWidth(text.Font));
+        EXPECT_GE(text.Rect.width() + 1e-9, widest) << text.Value.toStdString() << " breaks inside a word";
+    }
+    EXPECT_EQ(cells, 18) << "the header row and one row";
+    const auto widths = builder.TableColumnWidths(table, 495);
+    qreal total = 0;
+    for (const qreal width : widths)
+        total += width;
+    EXPECT_NEAR(total, 495, 1e-9) << "the table still spans the area";
+    EXPECT_GT(widths[1], widths[0]) << "the longest texts get the most room";
+}
+
 } // namespace
 } // namespace Ostrel_ServiceApp::Testing
