@@ -30,11 +30,8 @@ const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
     const QString key = KeyOf(id);
     auto [it, inserted] = _rows.try_emplace(key);
     Row& row = it->second;
-    if (!inserted) {
-        _byVersion.erase(row.Version);
-        if (!row.Deleted)
-            --_liveCount;
-    }
+    if (!inserted)
+        Unstore(row);
     if (!IsSet(json, CreatedAtKey))
         json.insert(CreatedAtKey, inserted || !IsSet(row.Json, CreatedAtKey) ? QJsonValue(now) : row.Json.value(CreatedAtKey));
     json.insert(UpdatedAtKey, now);
@@ -53,8 +50,7 @@ bool EntityTable::SoftDelete(const QString& id, const QString& now)
     Row& row = it->second;
     if (row.Deleted)
         return true;
-    _byVersion.erase(row.Version);
-    --_liveCount;
+    Unstore(row);
     row.Json.insert(DeletedAtKey, now);
     row.Json.insert(UpdatedAtKey, now);
     Store(row);
@@ -66,9 +62,7 @@ bool EntityTable::Purge(const QString& id)
     const auto it = _rows.find(KeyOf(id));
     if (it == _rows.end())
         return false;
-    _byVersion.erase(it->second.Version);
-    if (!it->second.Deleted)
-        --_liveCount;
+    Unstore(it->second);
     _rows.erase(it);
     return true;
 }
@@ -82,8 +76,17 @@ void EntityTable::Store(Row& row)
     JsonWriter writer(row.Text);
     writer.Object(row.Json);
     _byVersion.emplace(row.Version, &row);
+    _versions.Add(row.Version);
     if (!row.Deleted)
         ++_liveCount;
+}
+
+void EntityTable::Unstore(const Row& row)
+{
+    _byVersion.erase(row.Version);
+    _versions.Remove(row.Version);
+    if (!row.Deleted)
+        --_liveCount;
 }
 
 const EntityTable::Row* EntityTable::Find(const QString& id) const
@@ -105,11 +108,12 @@ std::vector<const EntityTable::Row*> EntityTable::ChangedAfter(qint64 after, qsi
     qsizetype& total) const
 {
     std::vector<const Row*> page;
-    total = 0;
-    for (auto it = _byVersion.upper_bound(after); it != _byVersion.end(); ++it, ++total) {
-        if (total >= offset && total < offset + count)
-            page.push_back(it->second);
-    }
+    total = _versions.CountAbove(after);
+    if (offset >= total || count <= 0)
+        return page;
+    page.reserve(std::size_t(std::min(count, total - offset)));
+    for (auto it = _byVersion.find(_versions.NthAbove(after, offset)); it != _byVersion.end() && qsizetype(page.size()) < count; ++it)
+        page.push_back(it->second);
     return page;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ReferenceServer/VersionIndex.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] qsizetype LiveCount() const noexcept { return _liveCount; }
 
     //! Rows with a version above `after`, ordered by version: the part [offset, offset+count).
-    //! total receives the number of all such rows.
+    //! total receives the number of all such rows. Takes time in the page's size and the log of
+    //! the table's, not in the offset.
     [[nodiscard]] std::vector<const Row*> ChangedAfter(qint64 after, qsizetype offset, qsizetype count,
         qsizetype& total) const;
     //! Live rows ordered by id: the part [offset, offset+count).
@@ -53,9 +56,12 @@ public:
 
 private:
     void Store(Row& row);
+    void Unstore(const Row& row);
 
     std::map<QString, Row> _rows;
     std::map<qint64, const Row*> _byVersion;
+    //! The same versions, counted: where a page of the change feed starts.
+    VersionIndex _versions;
     qint64 _maxVersion = 0;
     qsizetype _liveCount = 0;
 };
