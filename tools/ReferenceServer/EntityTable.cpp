@@ -2,6 +2,7 @@
 
 #include "tools/ReferenceServer/JsonWriter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ReferenceServer {
@@ -30,6 +31,7 @@ const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
     const QString key = KeyOf(id);
     auto [it, inserted] = _rows.try_emplace(key);
     Row& row = it->second;
+    const bool wasLive = !inserted && !row.Deleted;
     if (!inserted)
         Unstore(row);
     if (!IsSet(json, CreatedAtKey))
@@ -39,6 +41,8 @@ const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
         json.insert(DeletedAtKey, QJsonValue::Null);
     row.Json = std::move(json);
     Store(row);
+    if (row.Deleted == wasLive)
+        ForgetLiveList();
     return row;
 }
 
@@ -54,6 +58,7 @@ bool EntityTable::SoftDelete(const QString& id, const QString& now)
     row.Json.insert(DeletedAtKey, now);
     row.Json.insert(UpdatedAtKey, now);
     Store(row);
+    ForgetLiveList();
     return true;
 }
 
@@ -62,6 +67,8 @@ bool EntityTable::Purge(const QString& id)
     const auto it = _rows.find(KeyOf(id));
     if (it == _rows.end())
         return false;
+    if (!it->second.Deleted)
+        ForgetLiveList();
     Unstore(it->second);
     _rows.erase(it);
     return true;
@@ -87,6 +94,13 @@ void EntityTable::Unstore(const Row& row)
     _versions.Remove(row.Version);
     if (!row.Deleted)
         --_liveCount;
+}
+
+void EntityTable::ForgetLiveList()
+{
+    std::lock_guard lock(_liveByIdMutex);
+    _liveByIdListed = false;
+    _liveById.clear();
 }
 
 const EntityTable::Row* EntityTable::Find(const QString& id) const
@@ -119,18 +133,19 @@ std::vector<const EntityTable::Row*> EntityTable::ChangedAfter(qint64 after, qsi
 
 std::vector<const EntityTable::Row*> EntityTable::Live(qsizetype offset, qsizetype count) const
 {
-    std::vector<const Row*> page;
-    qsizetype index = 0;
-    for (const auto& [key, row] : _rows) {
-        if (row.Deleted)
-            continue;
-        if (index >= offset + count)
-            break;
-        if (index >= offset)
-            page.push_back(&row);
-        ++index;
+    std::lock_guard lock(_liveByIdMutex);
+    if (!_liveByIdListed) {
+        _liveById.reserve(std::size_t(_liveCount));
+        for (const auto& [key, row] : _rows) {
+            if (!row.Deleted)
+                _liveById.push_back(&row);
+        }
+        _liveByIdListed = true;
     }
-    return page;
+    const auto size = qsizetype(_liveById.size());
+    const auto begin = _liveById.begin() + std::clamp<qsizetype>(offset, 0, size);
+    const auto end = _liveById.begin() + std::clamp<qsizetype>(offset + std::max<qsizetype>(count, 0), 0, size);
+    return {begin, end};
 }
 
 } // namespace ReferenceServer

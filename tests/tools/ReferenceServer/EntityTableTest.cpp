@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ReferenceServer::Testing {
@@ -59,6 +61,54 @@ TEST(EntityTableTest, EveryPageOfTheChangeFeedIsThePartTheOffsetNames)
                 ASSERT_EQ(page, std::vector<qint64>(begin, end));
                 ASSERT_EQ(total, qsizetype(feed.size()));
             }
+        }
+    }
+}
+
+//! The ids of the live rows in the order of their keys, read from every stored row.
+std::vector<QString> LiveIds(const EntityTable& table)
+{
+    std::vector<QString> ids;
+    for (const QJsonObject& row : table.Rows())
+        if (row.value(QStringLiteral("deleted_at")).isNull())
+            ids.push_back(row.value(QStringLiteral("Id")).toString());
+    std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return EntityTable::KeyOf(a) < EntityTable::KeyOf(b); });
+    return ids;
+}
+
+// Between two pages of the snapshot the table changes in each way a row can join or leave the
+// live rows, or stay among them; every page is the part of the live rows as they are then.
+TEST(EntityTableTest, EverySnapshotPageIsThePartOfTheLiveRowsAsTheyAreThen)
+{
+    EntityTable table;
+    for (int n = 100; n < 160; ++n)
+        table.Put(Row(n), Now);
+    const std::function<void()> changes[] = {
+        [&] { table.Put(Row(120), Now); },                       // an update of a live row
+        [&] { table.Put(Row(101), Now); },                       // an update in front of the page
+        [&] { table.Put(Row(10), Now); },                        // a new row in front of the page
+        [&] { table.SoftDelete(QStringLiteral("row-102"), Now); }, // a live row deleted
+        [&] { table.Purge(QStringLiteral("ROW-103")); },          // a live row purged
+        [&] { table.Purge(QStringLiteral("row-102")); },          // a deleted row purged
+        [&] { table.Put(Row(102), Now); },                       // a purged row made anew
+        [&] { table.SoftDelete(QStringLiteral("row-150"), Now); },
+        [&] { table.Put(Row(150), Now); },                       // a deleted row put live again
+        [&] {},
+    };
+    constexpr qsizetype PerPage = 3;
+    qsizetype offset = 0;
+    for (const auto& change : changes) {
+        change();
+        for (int read = 0; read < 2; ++read, offset += PerPage) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset);
+            const std::vector<QString> live = LiveIds(table);
+            std::vector<QString> page;
+            for (const EntityTable::Row* row : table.Live(offset, PerPage))
+                page.push_back(row->Json.value(QStringLiteral("Id")).toString());
+            const auto begin = live.begin() + std::min(offset, qsizetype(live.size()));
+            const auto end = live.begin() + std::min(offset + PerPage, qsizetype(live.size()));
+            ASSERT_EQ(page, std::vector<QString>(begin, end));
+            ASSERT_EQ(table.LiveCount(), qsizetype(live.size()));
         }
     }
 }
