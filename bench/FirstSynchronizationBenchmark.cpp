@@ -15,6 +15,7 @@
 // Runs under scripts/with-secret-service.sh: the sign-in keeps the user's tokens in the
 // credential store.
 
+#include "bench/support/GuiBenchmarkMain.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/ReferenceServerProcess.h"
 #include "bench/support/SignedInJsonClient.h"
@@ -39,7 +40,6 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -242,12 +242,5 @@ BENCHMARK(AppFirstSynchronisation)->Arg(2'000)->Arg(20'000)->Iterations(1)->UseM
 
 int main(int argc, char** argv)
 {
-    // The desktop's platform services need a GUI application; no window is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -1,7 +1,6 @@
 #include "bench/support/ReferenceServerProcess.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <stdexcept>
 
@@ -23,9 +22,10 @@ ReferenceServerProcess::ReferenceServerProcess(const std::function<void(const QS
     _process.start(QStringLiteral(REFERENCE_SERVER_PROGRAM),
                    {QStringLiteral("--seed"), seed, QStringLiteral("--port"), QStringLiteral("0"),
                     QStringLiteral("--page-size"), QString::number(pageSize)});
-    // A large seed takes the program a while to read; its first line names the address.
-    for (int i = 0; i < 1200 && _baseUrl.isEmpty(); ++i) {
-        QThread::msleep(100);
+    // A large seed takes the program a while to read (minutes for a million rows on a busy
+    // machine); its first line names the address.
+    for (int i = 0; i < 6000 && _baseUrl.isEmpty() && _process.state() != QProcess::NotRunning; ++i) {
+        _process.waitForFinished(100); // a program that stops ends the wait
         QFile file(log);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray first = file.readLine();
@@ -33,8 +33,11 @@ ReferenceServerProcess::ReferenceServerProcess(const std::function<void(const QS
                 _baseUrl = QString::fromUtf8(first.mid(11).split(' ').front());
         }
     }
-    if (_baseUrl.isEmpty())
+    if (_baseUrl.isEmpty()) {
+        _process.kill();
+        _process.waitForFinished(5000);
         throw std::runtime_error("the reference server did not start");
+    }
 }
 
 ReferenceServerProcess::~ReferenceServerProcess()
