@@ -7,14 +7,15 @@
 // The reference server runs as its own process (the reference-server program, the same server
 // code), so the process's peak memory (VmHWM) is the client's alone; the server's own row store
 // would otherwise dominate it. Counters: rows_per_s and vm_hwm_mb (read after the run). The runs
-// go in the order engine 100,000, engine 1,000,000, floor 100,000, so that the floor's pages held
+// go in the order engine 100,000, engine 1,000,000, floor 100,000, floor 1,000,000, so that the floor's pages held
 // in memory do not hide whether the engine's peak stays flat.
+
+#include "bench/support/PeakMemory.h"
+#include "bench/support/ReferenceServerProcess.h"
+#include "bench/support/SignedInJsonClient.h"
 
 #include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
 #include "Lumivast.Common.Sqlite/Extensions/SqlitePragmaExtensions.h"
-#include "Lumivast.Common/Net/Http/HttpClient.h"
-#include "Lumivast.Common/Net/Http/JsonHttpClient.h"
-#include "Lumivast.Common/Net/Http/QtClientHandler.h"
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityManager.h"
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
@@ -33,13 +34,11 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 #include <boost/describe.hpp>
@@ -79,27 +78,17 @@ using Connection = std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnecti
 const QString Path = QStringLiteral("api/parts");
 constexpr int PageSize = 1000;
 
-double VmHwmMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return -1;
-}
+const QString Email = QStringLiteral("bench@example.test");
+const QString Password = QStringLiteral("pw");
 
-//! The reference-server program serving `rows` rows, and a token of its user.
-class ServerProcess
+//! The reference-server program serving `rows` rows.
+Bench::ReferenceServerProcess SeededServer(std::int64_t rows)
 {
-public:
-    explicit ServerProcess(std::int64_t rows)
-    {
-        const QString seed = _folder.filePath(QStringLiteral("seed.json"));
-        {
+    return Bench::ReferenceServerProcess(
+        [rows](const QString& seed) {
             std::ofstream out(seed.toStdString());
-            out << R"({"users":[{"email":"bench@example.test","password":"pw"}],"paths":{")" << Path.toStdString() << R"(":[)";
+            out << R"({"users":[{"email":")" << Email.toStdString() << R"(","password":")" << Password.toStdString()
+                << R"("}],"paths":{")" << Path.toStdString() << R"(":[)";
             for (std::int64_t i = 0; i < rows; ++i) {
                 if (i > 0)
                     out << ',';
@@ -110,52 +99,8 @@ public:
                     << R"(,"active":)" << ((i % 3) != 0 ? "true" : "false") << '}';
             }
             out << "]}}";
-        }
-        const QString log = _folder.filePath(QStringLiteral("server.log"));
-        _process.setStandardOutputFile(log);
-        _process.setStandardErrorFile(_folder.filePath(QStringLiteral("server.err")));
-        _process.start(QStringLiteral(REFERENCE_SERVER_PROGRAM),
-                       {QStringLiteral("--seed"), seed, QStringLiteral("--port"), QStringLiteral("0"),
-                        QStringLiteral("--page-size"), QString::number(PageSize)});
-        for (int i = 0; i < 1200 && BaseUrl.isEmpty(); ++i) {
-            QThread::msleep(100);
-            QFile file(log);
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray first = file.readLine();
-                if (first.startsWith("Serving on "))
-                    BaseUrl = QString::fromUtf8(first.mid(11).split(' ').front());
-            }
-        }
-        if (BaseUrl.isEmpty())
-            throw std::runtime_error("the reference server did not start");
-    }
-    ~ServerProcess()
-    {
-        _process.terminate();
-        _process.waitForFinished(5000);
-    }
-
-    QString BaseUrl;
-
-private:
-    QTemporaryDir _folderHolder;
-    QDir _folder{_folderHolder.path()};
-    QProcess _process;
-};
-
-std::shared_ptr<Common::Net::Http::JsonHttpClient> SignedInClient(const QString& baseUrl)
-{
-    auto login = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
-    login->SetBaseAddress(QUrl(baseUrl));
-    Common::Net::Http::JsonHttpClient loginClient(nullptr, login);
-    const QJsonObject reply = QCoro::waitFor(loginClient.PostParsed<QJsonObject>(
-        QStringLiteral("api/auth/login"), QJsonObject{{"email", "bench@example.test"}, {"password", "pw"}}));
-    auto http = std::make_shared<Common::Net::Http::HttpClient>(std::make_shared<Common::Net::Http::QtClientHandler>());
-    http->SetBaseAddress(QUrl(baseUrl));
-    http->SetTimeout(Common::System::TimeSpan::FromSeconds(600));
-    http->DefaultRequestHeaders().Add(QStringLiteral("Authorization"),
-                                      QStringLiteral("Bearer ") + reply.value(QStringLiteral("access_token")).toString());
-    return std::make_shared<Common::Net::Http::JsonHttpClient>(nullptr, http);
+        },
+        PageSize);
 }
 
 Connection OpenDatabase(const QTemporaryDir& folder)
@@ -172,11 +117,11 @@ Connection OpenDatabase(const QTemporaryDir& folder)
 void EngineDownload(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
-    ServerProcess server(rows);
+    const Bench::ReferenceServerProcess server = SeededServer(rows);
     for (auto _ : state) {
         QTemporaryDir folder;
         const Connection connection = OpenDatabase(folder);
-        auto client = SignedInClient(server.BaseUrl);
+        auto client = Bench::SignedInJsonClient(server.BaseUrl(), Email, Password);
         auto registry = std::make_shared<Services::Synchronization::Remote::RemoteAdapterRegistry>();
         registry->AddRemoteAdapter<Part>(std::make_shared<Services::Synchronization::Remote::RemoteAdapter<Part>>(client, Path));
         auto entityManager = std::make_shared<EntityModel::Sqlite::SqliteEntityManager>(connection);
@@ -202,16 +147,16 @@ void EngineDownload(benchmark::State& state)
         if (stored != rows || !run->Success())
             state.SkipWithError("the download did not store every row");
         state.counters["rows_per_s"] = double(rows) / seconds;
-        state.counters["vm_hwm_mb"] = VmHwmMegabytes();
+        state.counters["vm_hwm_mb"] = Bench::PeakMemoryMegabytes();
     }
 }
 
 void FloorDecodeAndInsert(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
-    ServerProcess server(rows);
+    const Bench::ReferenceServerProcess server = SeededServer(rows);
     // The pages, fetched once and kept as bytes: the floor has no HTTP in it.
-    auto client = SignedInClient(server.BaseUrl);
+    auto client = Bench::SignedInJsonClient(server.BaseUrl(), Email, Password);
     std::vector<QByteArray> pages;
     QElapsedTimer fetching;
     fetching.start();
@@ -267,14 +212,14 @@ void FloorDecodeAndInsert(benchmark::State& state)
         sqlite3_finalize(insert);
         sqlite3_close(db);
         state.counters["rows_per_s"] = double(rows) / seconds;
-        state.counters["vm_hwm_mb"] = VmHwmMegabytes();
+        state.counters["vm_hwm_mb"] = Bench::PeakMemoryMegabytes();
     }
 }
 
 } // namespace
 
 BENCHMARK(EngineDownload)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FloorDecodeAndInsert)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorDecodeAndInsert)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

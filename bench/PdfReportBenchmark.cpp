@@ -3,13 +3,14 @@
 // resident memory of the process. The layout pass and the photo decoding are timed alone as
 // well, to show where the time goes.
 
+#include "bench/support/GuiBenchmarkMain.h"
+
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfDocumentBuilder.h"
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfImages.h"
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfReportRenderer.h"
 #include "Ostrel_ServiceApp.Core/Shared/Pdf/PdfWriterCanvas.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -130,11 +131,5 @@ BENCHMARK(BM_DecodePhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunGuiBenchmarks(argc, argv);
 }

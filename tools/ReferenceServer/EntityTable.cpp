@@ -2,6 +2,7 @@
 
 #include "tools/ReferenceServer/JsonWriter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ReferenceServer {
@@ -30,11 +31,9 @@ const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
     const QString key = KeyOf(id);
     auto [it, inserted] = _rows.try_emplace(key);
     Row& row = it->second;
-    if (!inserted) {
-        _byVersion.erase(row.Version);
-        if (!row.Deleted)
-            --_liveCount;
-    }
+    const bool wasLive = !inserted && !row.Deleted;
+    if (!inserted)
+        Unstore(row);
     if (!IsSet(json, CreatedAtKey))
         json.insert(CreatedAtKey, inserted || !IsSet(row.Json, CreatedAtKey) ? QJsonValue(now) : row.Json.value(CreatedAtKey));
     json.insert(UpdatedAtKey, now);
@@ -42,6 +41,8 @@ const EntityTable::Row& EntityTable::Put(QJsonObject json, const QString& now)
         json.insert(DeletedAtKey, QJsonValue::Null);
     row.Json = std::move(json);
     Store(row);
+    if (row.Deleted == wasLive)
+        ForgetLiveList();
     return row;
 }
 
@@ -53,11 +54,11 @@ bool EntityTable::SoftDelete(const QString& id, const QString& now)
     Row& row = it->second;
     if (row.Deleted)
         return true;
-    _byVersion.erase(row.Version);
-    --_liveCount;
+    Unstore(row);
     row.Json.insert(DeletedAtKey, now);
     row.Json.insert(UpdatedAtKey, now);
     Store(row);
+    ForgetLiveList();
     return true;
 }
 
@@ -66,9 +67,9 @@ bool EntityTable::Purge(const QString& id)
     const auto it = _rows.find(KeyOf(id));
     if (it == _rows.end())
         return false;
-    _byVersion.erase(it->second.Version);
     if (!it->second.Deleted)
-        --_liveCount;
+        ForgetLiveList();
+    Unstore(it->second);
     _rows.erase(it);
     return true;
 }
@@ -82,8 +83,24 @@ void EntityTable::Store(Row& row)
     JsonWriter writer(row.Text);
     writer.Object(row.Json);
     _byVersion.emplace(row.Version, &row);
+    _versions.Add(row.Version);
     if (!row.Deleted)
         ++_liveCount;
+}
+
+void EntityTable::Unstore(const Row& row)
+{
+    _byVersion.erase(row.Version);
+    _versions.Remove(row.Version);
+    if (!row.Deleted)
+        --_liveCount;
+}
+
+void EntityTable::ForgetLiveList()
+{
+    std::lock_guard lock(_liveByIdMutex);
+    _liveByIdListed = false;
+    _liveById.clear();
 }
 
 const EntityTable::Row* EntityTable::Find(const QString& id) const
@@ -105,28 +122,30 @@ std::vector<const EntityTable::Row*> EntityTable::ChangedAfter(qint64 after, qsi
     qsizetype& total) const
 {
     std::vector<const Row*> page;
-    total = 0;
-    for (auto it = _byVersion.upper_bound(after); it != _byVersion.end(); ++it, ++total) {
-        if (total >= offset && total < offset + count)
-            page.push_back(it->second);
-    }
+    total = _versions.CountAbove(after);
+    if (offset >= total || count <= 0)
+        return page;
+    page.reserve(std::size_t(std::min(count, total - offset)));
+    for (auto it = _byVersion.find(_versions.NthAbove(after, offset)); it != _byVersion.end() && qsizetype(page.size()) < count; ++it)
+        page.push_back(it->second);
     return page;
 }
 
 std::vector<const EntityTable::Row*> EntityTable::Live(qsizetype offset, qsizetype count) const
 {
-    std::vector<const Row*> page;
-    qsizetype index = 0;
-    for (const auto& [key, row] : _rows) {
-        if (row.Deleted)
-            continue;
-        if (index >= offset + count)
-            break;
-        if (index >= offset)
-            page.push_back(&row);
-        ++index;
+    std::lock_guard lock(_liveByIdMutex);
+    if (!_liveByIdListed) {
+        _liveById.reserve(std::size_t(_liveCount));
+        for (const auto& [key, row] : _rows) {
+            if (!row.Deleted)
+                _liveById.push_back(&row);
+        }
+        _liveByIdListed = true;
     }
-    return page;
+    const auto size = qsizetype(_liveById.size());
+    const auto begin = _liveById.begin() + std::clamp<qsizetype>(offset, 0, size);
+    const auto end = _liveById.begin() + std::clamp<qsizetype>(offset + std::max<qsizetype>(count, 0), 0, size);
+    return {begin, end};
 }
 
 } // namespace ReferenceServer

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tools/ReferenceServer/VersionIndex.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -42,10 +45,13 @@ public:
     [[nodiscard]] qsizetype LiveCount() const noexcept { return _liveCount; }
 
     //! Rows with a version above `after`, ordered by version: the part [offset, offset+count).
-    //! total receives the number of all such rows.
+    //! total receives the number of all such rows. Takes time in the page's size and the log of
+    //! the table's, not in the offset.
     [[nodiscard]] std::vector<const Row*> ChangedAfter(qint64 after, qsizetype offset, qsizetype count,
         qsizetype& total) const;
-    //! Live rows ordered by id: the part [offset, offset+count).
+    //! Live rows ordered by id: the part [offset, offset+count). Takes time in the page's size
+    //! while the set of live rows stays as it is (updates of live rows leave it so); the first
+    //! page after it changed lists the live rows anew.
     [[nodiscard]] std::vector<const Row*> Live(qsizetype offset, qsizetype count) const;
 
     //! The key rows are stored under: the id in lower case.
@@ -53,11 +59,23 @@ public:
 
 private:
     void Store(Row& row);
+    void Unstore(const Row& row);
+    //! The set of live rows changed: the next snapshot page lists them anew.
+    void ForgetLiveList();
 
     std::map<QString, Row> _rows;
     std::map<qint64, const Row*> _byVersion;
+    //! The same versions, counted: where a page of the change feed starts.
+    VersionIndex _versions;
     qint64 _maxVersion = 0;
     qsizetype _liveCount = 0;
+
+    //! The live rows ordered by id, listed by the first snapshot page that needs them after a
+    //! row became live or stopped being live. Pages are read under a lock shared by readers, so
+    //! the list has a lock of its own.
+    mutable std::mutex _liveByIdMutex;
+    mutable std::vector<const Row*> _liveById;
+    mutable bool _liveByIdListed = false;
 };
 
 } // namespace ReferenceServer

@@ -617,6 +617,11 @@ void Server::Start()
     // Short idle keep-alive: Stop waits for idle connections to time out.
     http.set_keep_alive_timeout(1);
     http.set_keep_alive_max_count(1000);
+    // The library writes a reply's header and body separately. With Nagle's algorithm on, the
+    // body waits for the acknowledgement of the header, which the client delays (about 40 ms on
+    // Linux) on every request of a kept-open connection but the first. Accepted connections take
+    // the option over from the listening socket.
+    http.set_tcp_nodelay(true);
     const auto dispatch = [&impl](const httplib::Request& request, httplib::Response& response) {
         impl.Dispatch(request, response);
     };
