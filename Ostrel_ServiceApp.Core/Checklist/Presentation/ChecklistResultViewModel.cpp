@@ -18,14 +18,20 @@ constexpr int MaxSingleChanges = 25;
 
 } // namespace
 
+struct ChecklistResultViewModel::SparepartView
+{
+    explicit SparepartView(QList<SparepartPtr> rows) : Table(Filtered), Grid(&Table) { Filtered.Reset(std::move(rows)); }
+
+    SparepartList Filtered;
+    Sparepart::SparepartGridModel Table;
+    Shared::ViewModels::GridSortModel Grid;
+};
+
 ChecklistResultViewModel::ChecklistResultViewModel(QObject* parent)
     : QObject(parent)
     , _images(std::make_shared<ImageList>())
     , _erosionLabels(std::make_shared<ErosionLabelList>())
     , _sparepartFilter(CreateSearchFilter(_sparepartsSearchTerm))
-    , _filteredSpareparts(std::make_unique<SparepartList>())
-    , _sparepartsTable(std::make_unique<Sparepart::SparepartGridModel>(*_filteredSpareparts))
-    , _sparepartsGrid(std::make_unique<Shared::ViewModels::GridSortModel>(_sparepartsTable.get()))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }
@@ -39,6 +45,34 @@ std::shared_ptr<ChecklistResultViewModel> ChecklistResultViewModel::Create(const
     result->SetMouldId(mouldId);
     result->SetStatus(ChecklistStatus::None);
     return result;
+}
+
+const ChecklistResultViewModel::SparepartList& ChecklistResultViewModel::FilteredSpareparts() const
+{
+    return Spareparts().Filtered;
+}
+
+Shared::ViewModels::GridSortModel& ChecklistResultViewModel::SparepartsGrid() const
+{
+    return Spareparts().Grid;
+}
+
+Shared::ViewModels::ObjectListModelBase* ChecklistResultViewModel::FilteredSparepartsModel() const
+{
+    return &Spareparts().Filtered;
+}
+
+QAbstractItemModel* ChecklistResultViewModel::SparepartsGridObject() const
+{
+    return &Spareparts().Grid;
+}
+
+ChecklistResultViewModel::SparepartView& ChecklistResultViewModel::Spareparts() const
+{
+    // Filled before anything can watch it, so the first read already shows the filtered rows.
+    if (!_sparepartView)
+        _sparepartView = std::make_unique<SparepartView>(RowsPassingFilter());
+    return *_sparepartView;
 }
 
 void ChecklistResultViewModel::SetText(const QString& value)
@@ -127,13 +161,23 @@ ChecklistResultViewModel::SparepartFilter ChecklistResultViewModel::CreateSearch
     };
 }
 
-void ChecklistResultViewModel::ApplyFilter()
+QList<ChecklistResultViewModel::SparepartPtr> ChecklistResultViewModel::RowsPassingFilter() const
 {
     QList<SparepartPtr> wanted;
     for (const SparepartPtr& row : _spareparts) {
         if (_sparepartFilter(*row))
             wanted.append(row);
     }
+    return wanted;
+}
+
+void ChecklistResultViewModel::ApplyFilter()
+{
+    // Nothing shows the rows yet: the view, once made, starts from them.
+    if (!_sparepartView)
+        return;
+    SparepartList& filtered = _sparepartView->Filtered;
+    QList<SparepartPtr> wanted = RowsPassingFilter();
     const QSet<Sparepart::SparepartViewModel*> wantedSet = [&] {
         QSet<Sparepart::SparepartViewModel*> set;
         for (const SparepartPtr& row : wanted)
@@ -144,21 +188,21 @@ void ChecklistResultViewModel::ApplyFilter()
     // Both the view and the wanted rows follow the order of the rows, so after dropping what
     // leaves the view, the rest of it is a subsequence of the wanted rows.
     QList<int> leaving;
-    for (int i = 0; i < _filteredSpareparts->Count(); ++i) {
-        if (!wantedSet.contains((*_filteredSpareparts)[i].get()))
+    for (int i = 0; i < filtered.Count(); ++i) {
+        if (!wantedSet.contains(filtered[i].get()))
             leaving.append(i);
     }
-    const int staying = _filteredSpareparts->Count() - int(leaving.size());
+    const int staying = filtered.Count() - int(leaving.size());
     const int changes = int(leaving.size()) + int(wanted.size()) - staying;
     if (changes > MaxSingleChanges) {
-        _filteredSpareparts->Reset(std::move(wanted));
+        filtered.Reset(std::move(wanted));
         return;
     }
     for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
-        _filteredSpareparts->RemoveAt(*it);
+        filtered.RemoveAt(*it);
     for (int i = 0; i < int(wanted.size()); ++i) {
-        if (i >= _filteredSpareparts->Count() || (*_filteredSpareparts)[i] != wanted[i])
-            _filteredSpareparts->Insert(i, wanted[i]);
+        if (i >= filtered.Count() || filtered[i] != wanted[i])
+            filtered.Insert(i, wanted[i]);
     }
 }
 
