@@ -16,6 +16,17 @@ namespace {
 //! Above this many single changes the filtered view is refilled in one reset.
 constexpr int MaxSingleChanges = 25;
 
+//! The list of a property that is made on first read: an empty one then.
+template <typename List>
+const std::shared_ptr<List>& MadeOnFirstRead(std::shared_ptr<List>& list, bool& made)
+{
+    if (!made) {
+        list = std::make_shared<List>();
+        made = true;
+    }
+    return list;
+}
+
 } // namespace
 
 struct ChecklistResultViewModel::SparepartView
@@ -29,8 +40,6 @@ struct ChecklistResultViewModel::SparepartView
 
 ChecklistResultViewModel::ChecklistResultViewModel(QObject* parent)
     : QObject(parent)
-    , _images(std::make_shared<ImageList>())
-    , _erosionLabels(std::make_shared<ErosionLabelList>())
     , _sparepartFilter(CreateSearchFilter(_sparepartsSearchTerm))
 {
     Shared::ViewModels::KeepCppOwnership(this);
@@ -90,9 +99,24 @@ void ChecklistResultViewModel::SetSwitchResult(bool value)
     SetIfChanged(this, _switchResult, value, &ChecklistResultViewModel::SwitchResultChanged);
 }
 
+const ChecklistResultViewModel::ImageListPtr& ChecklistResultViewModel::Images() const
+{
+    return MadeOnFirstRead(_images, _imagesMade);
+}
+
 void ChecklistResultViewModel::SetImages(ImageListPtr value)
 {
+    // Compared with the list a reader would have seen, so a change notifies as before.
+    (void)Images();
     SetIfChanged(this, _images, std::move(value), &ChecklistResultViewModel::ImagesChanged);
+}
+
+void ChecklistResultViewModel::ResetImages(QList<ImagePtr> images)
+{
+    if (!_imagesMade && images.isEmpty())
+        return;
+    if (const ImageListPtr& list = Images())
+        list->Reset(std::move(images));
 }
 
 void ChecklistResultViewModel::SetLayer(LayerPtr value)
@@ -110,8 +134,14 @@ void ChecklistResultViewModel::SetMeasurement(MeasurementPtr value)
     SetIfChanged(this, _measurement, std::move(value), &ChecklistResultViewModel::MeasurementChanged);
 }
 
+const ChecklistResultViewModel::ErosionLabelListPtr& ChecklistResultViewModel::ErosionLabels() const
+{
+    return MadeOnFirstRead(_erosionLabels, _erosionLabelsMade);
+}
+
 void ChecklistResultViewModel::SetErosionLabels(ErosionLabelListPtr value)
 {
+    (void)ErosionLabels();
     SetIfChanged(this, _erosionLabels, std::move(value), &ChecklistResultViewModel::ErosionLabelsChanged);
 }
 

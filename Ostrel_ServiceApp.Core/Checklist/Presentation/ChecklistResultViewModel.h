@@ -75,15 +75,20 @@ public:
     [[nodiscard]] bool SwitchResult() const { return _switchResult; }
     void SetSwitchResult(bool value);
 
-    [[nodiscard]] const ImageListPtr& Images() const { return _images; }
+    //! The photos; the list is made when first read.
+    [[nodiscard]] const ImageListPtr& Images() const;
     void SetImages(ImageListPtr value);
+    //! Shows `images` as the photos, in one reset. Before anything read the photos, no photos
+    //! leave the list unmade: made later, it is empty all the same.
+    void ResetImages(QList<ImagePtr> images);
     [[nodiscard]] const LayerPtr& Layer() const { return _layer; }
     void SetLayer(LayerPtr value);
     [[nodiscard]] const PressurePtr& Pressure() const { return _pressure; }
     void SetPressure(PressurePtr value);
     [[nodiscard]] const MeasurementPtr& Measurement() const { return _measurement; }
     void SetMeasurement(MeasurementPtr value);
-    [[nodiscard]] const ErosionLabelListPtr& ErosionLabels() const { return _erosionLabels; }
+    //! The erosion lines; the list is made when first read.
+    [[nodiscard]] const ErosionLabelListPtr& ErosionLabels() const;
     void SetErosionLabels(ErosionLabelListPtr value);
 
     //! The spare-part rows that pass the current search, a live read-only view of the rows. Made
@@ -127,11 +132,11 @@ private:
     //! The view of the rows, made on first use.
     [[nodiscard]] SparepartView& Spareparts() const;
 
-    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ImagesModel() const { return _images.get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ImagesModel() const { return Images().get(); }
     [[nodiscard]] Layer::LayerViewModel* LayerObject() const { return _layer.get(); }
     [[nodiscard]] Pressure::PressureViewModel* PressureObject() const { return _pressure.get(); }
     [[nodiscard]] MeasurementViewModel* MeasurementObject() const { return _measurement.get(); }
-    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ErosionLabelsModel() const { return _erosionLabels.get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ErosionLabelsModel() const { return ErosionLabels().get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilteredSparepartsModel() const;
     [[nodiscard]] QAbstractItemModel* SparepartsGridObject() const;
 
@@ -141,11 +146,14 @@ private:
     QString _text = QStringLiteral("");
     ChecklistStatus _status = ChecklistStatus::None;
     bool _switchResult = false;
-    ImageListPtr _images;
+    // Made on first read (then the flag is set, also when a setter put none there).
+    mutable ImageListPtr _images;
+    mutable bool _imagesMade = false;
     LayerPtr _layer;
     PressurePtr _pressure;
     MeasurementPtr _measurement;
-    ErosionLabelListPtr _erosionLabels;
+    mutable ErosionLabelListPtr _erosionLabels;
+    mutable bool _erosionLabelsMade = false;
     QString _sparepartsSearchTerm = QStringLiteral("");
     //! The rows, at most one per spare part (keyed by the SparepartId's text form).
     QList<SparepartPtr> _spareparts;
