@@ -16,16 +16,31 @@ namespace {
 //! Above this many single changes the filtered view is refilled in one reset.
 constexpr int MaxSingleChanges = 25;
 
+//! The list of a property that is made on first read: an empty one then.
+template <typename List>
+const std::shared_ptr<List>& MadeOnFirstRead(std::shared_ptr<List>& list, bool& made)
+{
+    if (!made) {
+        list = std::make_shared<List>();
+        made = true;
+    }
+    return list;
+}
+
 } // namespace
+
+struct ChecklistResultViewModel::SparepartView
+{
+    explicit SparepartView(QList<SparepartPtr> rows) : Table(Filtered), Grid(&Table) { Filtered.Reset(std::move(rows)); }
+
+    SparepartList Filtered;
+    Sparepart::SparepartGridModel Table;
+    Shared::ViewModels::GridSortModel Grid;
+};
 
 ChecklistResultViewModel::ChecklistResultViewModel(QObject* parent)
     : QObject(parent)
-    , _images(std::make_shared<ImageList>())
-    , _erosionLabels(std::make_shared<ErosionLabelList>())
     , _sparepartFilter(CreateSearchFilter(_sparepartsSearchTerm))
-    , _filteredSpareparts(std::make_unique<SparepartList>())
-    , _sparepartsTable(std::make_unique<Sparepart::SparepartGridModel>(*_filteredSpareparts))
-    , _sparepartsGrid(std::make_unique<Shared::ViewModels::GridSortModel>(_sparepartsTable.get()))
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }
@@ -39,6 +54,34 @@ std::shared_ptr<ChecklistResultViewModel> ChecklistResultViewModel::Create(const
     result->SetMouldId(mouldId);
     result->SetStatus(ChecklistStatus::None);
     return result;
+}
+
+const ChecklistResultViewModel::SparepartList& ChecklistResultViewModel::FilteredSpareparts() const
+{
+    return SparepartRowsView().Filtered;
+}
+
+Shared::ViewModels::GridSortModel& ChecklistResultViewModel::SparepartsGrid() const
+{
+    return SparepartRowsView().Grid;
+}
+
+Shared::ViewModels::ObjectListModelBase* ChecklistResultViewModel::FilteredSparepartsModel() const
+{
+    return &SparepartRowsView().Filtered;
+}
+
+QAbstractItemModel* ChecklistResultViewModel::SparepartsGridObject() const
+{
+    return &SparepartRowsView().Grid;
+}
+
+ChecklistResultViewModel::SparepartView& ChecklistResultViewModel::SparepartRowsView() const
+{
+    // Filled before anything can watch it, so the first read already shows the filtered rows.
+    if (!_sparepartView)
+        _sparepartView = std::make_unique<SparepartView>(RowsPassingFilter());
+    return *_sparepartView;
 }
 
 void ChecklistResultViewModel::SetText(const QString& value)
@@ -56,9 +99,24 @@ void ChecklistResultViewModel::SetSwitchResult(bool value)
     SetIfChanged(this, _switchResult, value, &ChecklistResultViewModel::SwitchResultChanged);
 }
 
+const ChecklistResultViewModel::ImageListPtr& ChecklistResultViewModel::Images() const
+{
+    return MadeOnFirstRead(_images, _imagesMade);
+}
+
 void ChecklistResultViewModel::SetImages(ImageListPtr value)
 {
+    // Compared with the list a reader would have seen, so a change notifies as before.
+    (void)Images();
     SetIfChanged(this, _images, std::move(value), &ChecklistResultViewModel::ImagesChanged);
+}
+
+void ChecklistResultViewModel::ResetImages(QList<ImagePtr> images)
+{
+    if (!_imagesMade && images.isEmpty())
+        return;
+    if (const ImageListPtr& list = Images())
+        list->Reset(std::move(images));
 }
 
 void ChecklistResultViewModel::SetLayer(LayerPtr value)
@@ -76,8 +134,14 @@ void ChecklistResultViewModel::SetMeasurement(MeasurementPtr value)
     SetIfChanged(this, _measurement, std::move(value), &ChecklistResultViewModel::MeasurementChanged);
 }
 
+const ChecklistResultViewModel::ErosionLabelListPtr& ChecklistResultViewModel::ErosionLabels() const
+{
+    return MadeOnFirstRead(_erosionLabels, _erosionLabelsMade);
+}
+
 void ChecklistResultViewModel::SetErosionLabels(ErosionLabelListPtr value)
 {
+    (void)ErosionLabels();
     SetIfChanged(this, _erosionLabels, std::move(value), &ChecklistResultViewModel::ErosionLabelsChanged);
 }
 
@@ -127,13 +191,23 @@ ChecklistResultViewModel::SparepartFilter ChecklistResultViewModel::CreateSearch
     };
 }
 
-void ChecklistResultViewModel::ApplyFilter()
+QList<ChecklistResultViewModel::SparepartPtr> ChecklistResultViewModel::RowsPassingFilter() const
 {
     QList<SparepartPtr> wanted;
     for (const SparepartPtr& row : _spareparts) {
         if (_sparepartFilter(*row))
             wanted.append(row);
     }
+    return wanted;
+}
+
+void ChecklistResultViewModel::ApplyFilter()
+{
+    // Nothing shows the rows yet: the view, once made, starts from them.
+    if (!_sparepartView)
+        return;
+    SparepartList& filtered = _sparepartView->Filtered;
+    QList<SparepartPtr> wanted = RowsPassingFilter();
     const QSet<Sparepart::SparepartViewModel*> wantedSet = [&] {
         QSet<Sparepart::SparepartViewModel*> set;
         for (const SparepartPtr& row : wanted)
@@ -144,21 +218,21 @@ void ChecklistResultViewModel::ApplyFilter()
     // Both the view and the wanted rows follow the order of the rows, so after dropping what
     // leaves the view, the rest of it is a subsequence of the wanted rows.
     QList<int> leaving;
-    for (int i = 0; i < _filteredSpareparts->Count(); ++i) {
-        if (!wantedSet.contains((*_filteredSpareparts)[i].get()))
+    for (int i = 0; i < filtered.Count(); ++i) {
+        if (!wantedSet.contains(filtered[i].get()))
             leaving.append(i);
     }
-    const int staying = _filteredSpareparts->Count() - int(leaving.size());
+    const int staying = filtered.Count() - int(leaving.size());
     const int changes = int(leaving.size()) + int(wanted.size()) - staying;
     if (changes > MaxSingleChanges) {
-        _filteredSpareparts->Reset(std::move(wanted));
+        filtered.Reset(std::move(wanted));
         return;
     }
     for (auto it = leaving.crbegin(); it != leaving.crend(); ++it)
-        _filteredSpareparts->RemoveAt(*it);
+        filtered.RemoveAt(*it);
     for (int i = 0; i < int(wanted.size()); ++i) {
-        if (i >= _filteredSpareparts->Count() || (*_filteredSpareparts)[i] != wanted[i])
-            _filteredSpareparts->Insert(i, wanted[i]);
+        if (i >= filtered.Count() || filtered[i] != wanted[i])
+            filtered.Insert(i, wanted[i]);
     }
 }
 

@@ -75,23 +75,29 @@ public:
     [[nodiscard]] bool SwitchResult() const { return _switchResult; }
     void SetSwitchResult(bool value);
 
-    [[nodiscard]] const ImageListPtr& Images() const { return _images; }
+    //! The photos; the list is made when first read.
+    [[nodiscard]] const ImageListPtr& Images() const;
     void SetImages(ImageListPtr value);
+    //! Shows `images` as the photos, in one reset. Before anything read the photos, no photos
+    //! leave the list unmade: made later, it is empty all the same.
+    void ResetImages(QList<ImagePtr> images);
     [[nodiscard]] const LayerPtr& Layer() const { return _layer; }
     void SetLayer(LayerPtr value);
     [[nodiscard]] const PressurePtr& Pressure() const { return _pressure; }
     void SetPressure(PressurePtr value);
     [[nodiscard]] const MeasurementPtr& Measurement() const { return _measurement; }
     void SetMeasurement(MeasurementPtr value);
-    [[nodiscard]] const ErosionLabelListPtr& ErosionLabels() const { return _erosionLabels; }
+    //! The erosion lines; the list is made when first read.
+    [[nodiscard]] const ErosionLabelListPtr& ErosionLabels() const;
     void SetErosionLabels(ErosionLabelListPtr value);
 
     //! Every spare-part row, whatever the search.
     [[nodiscard]] const QList<SparepartPtr>& Spareparts() const { return _spareparts; }
-    //! The spare-part rows that pass the current search, a live read-only view of the rows.
-    [[nodiscard]] const SparepartList& FilteredSpareparts() const { return *_filteredSpareparts; }
+    //! The spare-part rows that pass the current search, a live read-only view of the rows. Made
+    //! when first read (with the grid below), so results whose pane never shows rows build no view.
+    [[nodiscard]] const SparepartList& FilteredSpareparts() const;
     //! The filtered rows as the spare-parts grid shows them, sortable by column.
-    [[nodiscard]] Shared::ViewModels::GridSortModel& SparepartsGrid() const { return *_sparepartsGrid; }
+    [[nodiscard]] Shared::ViewModels::GridSortModel& SparepartsGrid() const;
     [[nodiscard]] QString SparepartsSearchTerm() const { return _sparepartsSearchTerm; }
     //! A new term filters the rows anew; the same term again changes nothing.
     void SetSparepartsSearchTerm(const QString& value);
@@ -113,21 +119,28 @@ signals:
     void SparepartsSearchTermChanged();
 
 private:
+    //! The filtered rows, their table and its sorted view.
+    struct SparepartView;
+
     //! The row filter of a search term: a blank term accepts every row; otherwise a row passes when
     //! the term, lower-cased once, is contained in one of its fields lower-cased (material number,
     //! description, dimension, DIN, material, drawing, part numbers, manufacturer).
     [[nodiscard]] static SparepartFilter CreateSearchFilter(const QString& term);
-    //! Brings the filtered view in line with the rows and the current filter: row by row for a few
-    //! changes, in one reset for more than 25.
+    //! The rows that pass the current filter, in the rows' order.
+    [[nodiscard]] QList<SparepartPtr> RowsPassingFilter() const;
+    //! Brings the filtered view, when made, in line with the rows and the current filter: row by
+    //! row for a few changes, in one reset for more than 25.
     void ApplyFilter();
+    //! The view of the rows, made on first use.
+    [[nodiscard]] SparepartView& SparepartRowsView() const;
 
-    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ImagesModel() const { return _images.get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ImagesModel() const { return Images().get(); }
     [[nodiscard]] Layer::LayerViewModel* LayerObject() const { return _layer.get(); }
     [[nodiscard]] Pressure::PressureViewModel* PressureObject() const { return _pressure.get(); }
     [[nodiscard]] MeasurementViewModel* MeasurementObject() const { return _measurement.get(); }
-    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ErosionLabelsModel() const { return _erosionLabels.get(); }
-    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilteredSparepartsModel() const { return _filteredSpareparts.get(); }
-    [[nodiscard]] QAbstractItemModel* SparepartsGridObject() const { return _sparepartsGrid.get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* ErosionLabelsModel() const { return ErosionLabels().get(); }
+    [[nodiscard]] Shared::ViewModels::ObjectListModelBase* FilteredSparepartsModel() const;
+    [[nodiscard]] QAbstractItemModel* SparepartsGridObject() const;
 
     QUuid _id;
     QUuid _checklistEntryId;
@@ -135,18 +148,19 @@ private:
     QString _text = QStringLiteral("");
     ChecklistStatus _status = ChecklistStatus::None;
     bool _switchResult = false;
-    ImageListPtr _images;
+    // Made on first read (then the flag is set, also when a setter put none there).
+    mutable ImageListPtr _images;
+    mutable bool _imagesMade = false;
     LayerPtr _layer;
     PressurePtr _pressure;
     MeasurementPtr _measurement;
-    ErosionLabelListPtr _erosionLabels;
+    mutable ErosionLabelListPtr _erosionLabels;
+    mutable bool _erosionLabelsMade = false;
     QString _sparepartsSearchTerm = QStringLiteral("");
     //! The rows, at most one per spare part (keyed by the SparepartId's text form).
     QList<SparepartPtr> _spareparts;
     SparepartFilter _sparepartFilter;
-    std::unique_ptr<SparepartList> _filteredSpareparts;
-    std::unique_ptr<Sparepart::SparepartGridModel> _sparepartsTable;
-    std::unique_ptr<Shared::ViewModels::GridSortModel> _sparepartsGrid;
+    mutable std::unique_ptr<SparepartView> _sparepartView;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

@@ -10,18 +10,16 @@
 
 namespace Ostrel_ServiceApp::Core::Checklist::Presentation {
 
-MeasurementViewModel::MeasurementViewModel(QObject* parent)
-    : QObject(parent),
-      _comparison(std::make_unique<Measurement::MeasurementComparisonModel>()),
-      _comparisonGrid(std::make_unique<Shared::ViewModels::GridSortModel>(_comparison.get()))
+MeasurementViewModel::MeasurementViewModel(QObject* parent) : QObject(parent)
 {
     Shared::ViewModels::KeepCppOwnership(this);
 }
 
 void MeasurementViewModel::BuildComparison()
 {
-    _comparisonGrid->sort(-1);
-    _comparison->Rebuild(_measurements ? _measurements->Items() : QList<SeriesList::Item>(), _checklistResultId);
+    ComparisonView& comparison = Comparison();
+    comparison.Grid.sort(-1);
+    comparison.Table.Rebuild(_measurements ? _measurements->Items() : QList<SeriesList::Item>(), _checklistResultId);
 }
 
 MeasurementViewModel::MeasurementViewModel(std::weak_ptr<Shared::Services::IChecklistProvider> checklistProvider, QObject* parent)

@@ -73,9 +73,11 @@ public:
     //! Builds the comparison grid anew from the series, with this result's series as the
     //! editable one; the pane calls it whenever it shows the entry.
     Q_INVOKABLE void BuildComparison();
-    [[nodiscard]] Measurement::MeasurementComparisonModel& ComparisonModel() const { return *_comparison; }
+    //! The comparison table, made when first needed (an opening builds none for the panes never
+    //! shown).
+    [[nodiscard]] Measurement::MeasurementComparisonModel& ComparisonModel() const { return Comparison().Table; }
     //! The comparison as the grid shows it, sortable by column.
-    [[nodiscard]] Shared::ViewModels::GridSortModel& ComparisonGridModel() const { return *_comparisonGrid; }
+    [[nodiscard]] Shared::ViewModels::GridSortModel& ComparisonGridModel() const { return Comparison().Grid; }
 
 signals:
     void DropdownChanged();
@@ -88,7 +90,22 @@ private:
     //! The choice's save started by a change of `SelectedDropdown`: its failure is reported
     //! through `saveFailed`, never thrown.
     [[nodiscard]] QCoro::Task<> StoreChoice();
-    [[nodiscard]] QAbstractItemModel* ComparisonGrid() const { return _comparisonGrid.get(); }
+    //! The comparison table and its sorted view.
+    struct ComparisonView
+    {
+        ComparisonView() : Grid(&Table) {}
+
+        Measurement::MeasurementComparisonModel Table;
+        Shared::ViewModels::GridSortModel Grid;
+    };
+
+    [[nodiscard]] ComparisonView& Comparison() const
+    {
+        if (!_comparison)
+            _comparison = std::make_unique<ComparisonView>();
+        return *_comparison;
+    }
+    [[nodiscard]] QAbstractItemModel* ComparisonGrid() const { return &Comparison().Grid; }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* DropdownModel() const { return _dropdown.get(); }
     [[nodiscard]] Shared::ViewModels::ObjectListModelBase* MeasurementsModel() const { return _measurements.get(); }
     [[nodiscard]] Measurement::HardnessDropdownViewModel* SelectedDropdownObject() const { return _selectedDropdown.get(); }
@@ -105,8 +122,7 @@ private:
     SeriesListPtr _measurements = std::make_shared<SeriesList>();
     std::weak_ptr<Shared::Services::IChecklistProvider> _checklistProvider;
     bool _restoring = false;
-    std::unique_ptr<Measurement::MeasurementComparisonModel> _comparison;
-    std::unique_ptr<Shared::ViewModels::GridSortModel> _comparisonGrid;
+    mutable std::unique_ptr<ComparisonView> _comparison;
 };
 
 } // namespace Ostrel_ServiceApp::Core::Checklist::Presentation

@@ -62,7 +62,7 @@ QCoro::Task<> ChecklistProvider::InitImagesForChecklistResult(ResultPtr checklis
     images.reserve(qsizetype(photos.size()));
     for (IChecklistImageService::BlobStream& photo : photos)
         images.append(ImageViewModel::Create(std::move(photo.first), std::move(photo.second)));
-    checklistResult->Images()->Reset(std::move(images));
+    checklistResult->ResetImages(std::move(images));
 }
 
 QCoro::Task<> ChecklistProvider::AddImageToChecklistResult(QString filepath, const ChecklistResultViewModel& checklistResultViewModel)

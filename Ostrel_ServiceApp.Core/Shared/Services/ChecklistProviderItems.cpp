@@ -21,7 +21,8 @@ using Enums::ChecklistType;
 QCoro::Task<> ChecklistProvider::InitErosionLabels(Opening& /*opening*/, EntryPtr entry)
 {
     const ResultPtr result = entry->Result();
-    if (!result || !result->ErosionLabels() || entry->Type() != ChecklistType::Erosion)
+    // The type first: reading the labels makes their list.
+    if (!result || entry->Type() != ChecklistType::Erosion || !result->ErosionLabels())
         co_return;
     QCoro::Task<std::vector<std::shared_ptr<Sync::Models::ErosionLabel>>> fetchedLabels =
         _erosionLabelService->GetErosionLabelsForChecklistEntryId(entry->Id());

@@ -109,3 +109,35 @@ TEST(ChecklistViewModelsTest, TheBackReferenceToTheChecklistDoesNotKeepItAlive)
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(entry->Checklist(), nullptr);
 }
+
+TEST(ChecklistViewModelsTest, PhotosAndErosionLinesSetBeforeTheFirstReadAreThereWhenRead)
+{
+    using Ostrel_ServiceApp::Core::Shared::ViewModels::ObjectListModelBase;
+    ChecklistResultViewModel withPhotos;
+    const auto photo = std::make_shared<Image::ImageViewModel>();
+    withPhotos.ResetImages({photo});
+    auto* photos = withPhotos.property("Images").value<ObjectListModelBase*>();
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->count(), 1);
+    EXPECT_EQ(photos->at(0), photo.get());
+    // Once read, the list that was read is the one that changes.
+    int resets = 0;
+    QObject::connect(photos, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    withPhotos.ResetImages({});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(photos->count(), 0);
+    EXPECT_EQ(withPhotos.Images().get(), photos);
+
+    ChecklistResultViewModel withoutPhotos;
+    withoutPhotos.ResetImages({});
+    ASSERT_NE(withoutPhotos.property("Images").value<ObjectListModelBase*>(), nullptr);
+    EXPECT_EQ(withoutPhotos.Images()->Count(), 0);
+
+    // A list put in before the first read notifies and is the one read.
+    ChecklistResultViewModel replaced;
+    const auto lines = std::make_shared<ChecklistResultViewModel::ErosionLabelList>();
+    EXPECT_EQ(Notifications(replaced, &ChecklistResultViewModel::ErosionLabelsChanged, [&] { replaced.SetErosionLabels(lines); }), 1);
+    EXPECT_EQ(replaced.property("ErosionLabels").value<ObjectListModelBase*>(), lines.get());
+    EXPECT_EQ(Notifications(replaced, &ChecklistResultViewModel::ImagesChanged, [&] { replaced.SetImages(nullptr); }), 1);
+    EXPECT_EQ(replaced.Images(), nullptr);
+}

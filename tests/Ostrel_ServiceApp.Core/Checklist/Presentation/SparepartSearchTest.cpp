@@ -124,3 +124,24 @@ TEST(SparepartSearchTest, ManyChangesRefillTheViewInOneResetFewChangeItRowByRow)
     EXPECT_EQ(Shown(result).first(), QStringLiteral("teil 20"));
     EXPECT_EQ(Shown(result).last(), QStringLiteral("teil 29"));
 }
+
+TEST(SparepartSearchTest, AGridFirstReadAfterRowsAndSearchShowsTheRowsThatPassAndFollowsTheSearch)
+{
+    ChecklistResultViewModel result;
+    result.AddSpareparts({Row(QStringLiteral("Dichtring")), Row(QStringLiteral("Schraube")), Row(QStringLiteral("Dichtung"))});
+    result.SetSparepartsSearchTerm(QStringLiteral("dicht"));
+
+    // Read as the pane reads it: the same grid on every read.
+    auto* grid = result.property("SparepartsGrid").value<QAbstractItemModel*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(result.property("SparepartsGrid").value<QAbstractItemModel*>(), grid);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->index(1, Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart::SparepartGridModel::DescriptionColumn).data().toString(),
+              QStringLiteral("Dichtung"));
+    EXPECT_EQ(Shown(result), (QStringList{"Dichtring", "Dichtung"}));
+
+    result.SetSparepartsSearchTerm(QStringLiteral(""));
+    EXPECT_EQ(grid->rowCount(), 3);
+    result.AddSpareparts({Row(QStringLiteral("Mutter"))});
+    EXPECT_EQ(grid->rowCount(), 1);
+}
