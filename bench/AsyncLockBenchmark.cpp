@@ -1,4 +1,5 @@
 #include "Lumivast.Common/Threading/AsyncLock.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -44,11 +45,5 @@ BENCHMARK(UncontendedTryLockUnlock);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

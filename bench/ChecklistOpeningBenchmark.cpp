@@ -14,6 +14,7 @@
 
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Models/ChecklistResultBlob.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/UserRepositories.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -98,7 +99,7 @@ private:
 //! The seeded user database, the real services and the provider, for all runs; one provider
 //! whose photo service answers from memory (the provider's own statements) and one whose photo
 //! service reads the photo links of every result from the database, as the application's does.
-struct Bench
+struct OpeningData
 {
     Tests::SeededChecklists Seed;
     std::shared_ptr<Mapping::MapperService> Mapper = std::make_shared<Mapping::MapperService>(Seed.Translations);
@@ -117,7 +118,7 @@ struct Bench
     std::vector<QByteArray> AsSent;
     std::vector<QByteArray> AsSentWithPhotoLinks;
 
-    Bench()
+    OpeningData()
     {
         // A mould of its own with a group of its own: 10 checklists of 40 normal entries, each
         // with its stored result.
@@ -189,15 +190,15 @@ struct Bench
     sqlite3* Handle() const { return Seed.Db.Database()->GetConnection()->Lock()->Handle(); }
 };
 
-Bench& Data()
+OpeningData& Data()
 {
-    static Bench bench;
+    static OpeningData bench;
     return bench;
 }
 
 void ProviderOpening(benchmark::State& state)
 {
-    Bench& bench = Data();
+    OpeningData& bench = Data();
     for (auto _ : state) {
         Lumivast::Testing::WaitFor(bench.Provider->InitChecklistProviderForMould(bench.Mould));
         if (bench.Provider->Checklist().size() != Checklists)
@@ -209,7 +210,7 @@ void ProviderOpening(benchmark::State& state)
 
 void ProviderOpeningWithPhotoLinks(benchmark::State& state)
 {
-    Bench& bench = Data();
+    OpeningData& bench = Data();
     for (auto _ : state) {
         Lumivast::Testing::WaitFor(bench.WithPhotoLinks->InitChecklistProviderForMould(bench.Mould));
         if (bench.WithPhotoLinks->Checklist().size() != Checklists)
@@ -219,9 +220,9 @@ void ProviderOpeningWithPhotoLinks(benchmark::State& state)
     state.counters["entries"] = Checklists * EntriesPerChecklist;
 }
 
-void BarePreparedStatements(benchmark::State& state, std::vector<QByteArray> Bench::*reads)
+void BarePreparedStatements(benchmark::State& state, std::vector<QByteArray> OpeningData::*reads)
 {
-    Bench& bench = Data();
+    OpeningData& bench = Data();
     const std::vector<QByteArray>& floor = bench.*reads;
     sqlite3* db = bench.Handle();
     std::size_t rows = 0;
@@ -255,20 +256,13 @@ void BarePreparedStatements(benchmark::State& state, std::vector<QByteArray> Ben
 
 BENCHMARK(ProviderOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ProviderOpeningWithPhotoLinks)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BarePreparedStatements, Distinct, &Bench::Distinct)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BarePreparedStatements, AsSent, &Bench::AsSent)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BarePreparedStatements, AsSentWithPhotoLinks, &Bench::AsSentWithPhotoLinks)
+BENCHMARK_CAPTURE(BarePreparedStatements, Distinct, &OpeningData::Distinct)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BarePreparedStatements, AsSent, &OpeningData::AsSent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BarePreparedStatements, AsSentWithPhotoLinks, &OpeningData::AsSentWithPhotoLinks)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // The connection and the provider resume their awaits through the event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -29,6 +29,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapterRegistry.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationContext.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/TableVersionStorage.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -223,9 +224,5 @@ BENCHMARK(FloorDecodeAndInsert)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Us
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // lower-cased beforehand. A frame is 16 ms.
 
 #include "tests/Ostrel_ServiceApp.Core/support/MouldSelectionFakes.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -93,11 +94,5 @@ BENCHMARK_CAPTURE(BareLoop, PreLowered, true)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

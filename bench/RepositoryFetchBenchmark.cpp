@@ -6,6 +6,7 @@
 #include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
 #include "Lumivast.Common/Linq/Expressions/Expr.h"
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -156,12 +157,5 @@ BENCHMARK(HandPrepared)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // The asynchronous connection resumes its callers through the event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/DatabaseFinalizerStep.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/LastSuccessfulSyncDate.h"
 #include "tests/support/AsyncTest.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -221,12 +222,5 @@ BENCHMARK(RunEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // The connections resume their awaits through the event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
 #include "Lumivast.Common.Sqlite/Utils/Batch/SqlStreamedInsert.h"
 #include "Lumivast.Common/System/DateTime.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -284,12 +285,5 @@ BENCHMARK(RowGeneration)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv)
 {
-    // The asynchronous connection resumes its callers through the event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "Lumivast.ContentModel/Threading/TaskFunction.h"
 #include "Lumivast.ContentModel/Threading/TaskListVisitor.h"
 #include "Lumivast.ContentModel/Threading/TaskListVisitorListElements.h"
+#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -86,11 +87,5 @@ BENCHMARK(VisitWithACountingSink)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunBenchmarks(argc, argv);
 }

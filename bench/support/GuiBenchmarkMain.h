@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QGuiApplication>
+#include "bench/support/BenchmarkMain.h"
 
-#include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 namespace Bench {
 
@@ -12,11 +12,7 @@ inline int RunGuiBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksIn<QGuiApplication>(argc, argv);
 }
 
 } // namespace Bench
