@@ -36,6 +36,8 @@ MakeMould(const QString& ostrelId, const QString& name, const QString& material 
           Lumivast::Common::System::DateTime made = Lumivast::Common::System::DateTime(2020, 1, 1))
 {
     auto mould = std::make_shared<Core::Dashboard::Presentation::MouldViewModel>();
+    // Stored moulds have their id: the form offers the PDF actions only for them.
+    mould->SetId(QUuid::createUuid());
     mould->SetOstrelId(ostrelId);
     mould->SetName(name);
     mould->SetMaterial(material);
