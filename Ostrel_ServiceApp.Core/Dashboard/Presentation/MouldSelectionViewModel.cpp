@@ -4,6 +4,7 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/UseCases/IMouldUseCases.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SaveMouldEvent.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/ErrorToast.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ICrashReporter.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IServiceGroupsService.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/ISparepartService.h"
@@ -286,8 +287,7 @@ void MouldSelectionViewModel::ShowReloadFailure(const QString& when, const std::
 {
     Logger::Error(QStringLiteral("The moulds could not be reloaded %1: %2")
                       .arg(when, Lumivast::Common::System::ExceptionFullText(failure)));
-    TaskExtensions::FireAndForget(
-        _toastService->ShowSimpleToast(QStringLiteral("Fehler"), Lumivast::Common::System::ExceptionMessage(failure)));
+    Shared::Services::ShowErrorToast(*_toastService, Lumivast::Common::System::ExceptionMessage(failure));
 }
 
 void MouldSelectionViewModel::activate()
