@@ -322,9 +322,11 @@ void ChecklistProgressViewModel::ReportSaveFailuresBelow(const ChecklistList& ch
                 continue;
             forward(result->Layer().get());
             forward(result->Pressure().get());
-            if (const auto& labels = result->ErosionLabels())
-                for (const auto& label : *labels)
-                    forward(label.get());
+            // Only erosion entries have lines; reading the list of another entry would make it.
+            if (entry->Type() == Shared::Enums::ChecklistType::Erosion)
+                if (const auto& labels = result->ErosionLabels())
+                    for (const auto& label : *labels)
+                        forward(label.get());
             for (const auto& part : result->Spareparts())
                 forward(part.get());
             if (const auto& measurement = result->Measurement()) {
