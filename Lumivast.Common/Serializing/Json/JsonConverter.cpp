@@ -1,5 +1,7 @@
 #include "Lumivast.Common/Serializing/Json/JsonConverter.h"
 
+#include "Lumivast.Common/Serializing/detail/JsonDocumentText.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -16,7 +18,7 @@ QJsonValue JsonConverter::Parse(const QByteArray& text)
     wrapped.reserve(body.size() + 2);
     wrapped.append('[').append(body).append(']');
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    const QJsonDocument document = Serializing::detail::ParseJsonDocument(wrapped, error);
     if (error.error != QJsonParseError::NoError)
         throw System::FormatException(QStringLiteral("Invalid JSON text at offset %1: %2.")
                                           .arg(std::max(0, error.offset - 1))

@@ -1,6 +1,7 @@
 #include "Lumivast.Common/Serializing/detail/JsonNodeText.h"
 
 #include "Lumivast.Common/Serializing/JsonException.h"
+#include "Lumivast.Common/Serializing/detail/JsonDocumentText.h"
 
 #include <QCborValue>
 #include <QJsonArray>
@@ -215,7 +216,7 @@ ValueNode ReadJsonText(const QString& text)
     // The document parser takes only objects and arrays at the top: wrap the text in one.
     const QByteArray wrapped = '[' + text.toUtf8() + ']';
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+    const QJsonDocument document = ParseJsonDocument(wrapped, error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1) {
         const int offset = error.error != QJsonParseError::NoError ? std::max(0, error.offset - 1)
                                                                    : int(text.toUtf8().size());

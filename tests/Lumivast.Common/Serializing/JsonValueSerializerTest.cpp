@@ -52,6 +52,13 @@ TEST(JsonValueSerializerTest, ListCarriesItsTypeNameAndReadsBack)
     EXPECT_EQ(serializer.Deserialize<QList<int>>(S("[4,5]")), (QList<int>{4, 5}));
 }
 
+TEST(JsonValueSerializerTest, TextThatOpensWithAByteOrderMarkReadsAsItStands)
+{
+    const JsonValueSerializer serializer;
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral("Bemerkung");
+    EXPECT_EQ(serializer.Deserialize<QString>(serializer.Serialize(text)), text);
+}
+
 TEST(JsonValueSerializerTest, RecordRoundTripKeepsEveryValue)
 {
     const JsonValueSerializer serializer;

@@ -559,6 +559,42 @@ TEST(JsonConverter, ReadsAndWritesTextAtTheByteLevel)
     EXPECT_EQ(presence.PresentKeys(), QSet<QString>{QStringLiteral("name")});
 }
 
+// Qt's own parser drops a U+FEFF that opens a string and then files such a key outside the
+// object's key order; the converter reads the character as it stands.
+TEST(JsonConverter, KeepsAByteOrderMarkInsideTheText)
+{
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(JsonConverter::Deserialize<QString>("\"\xEF\xBB\xBFx\""), mark + u'x');
+    EXPECT_EQ(JsonConverter::Deserialize<QStringList>("[\"\xEF\xBB\xBF\", \"a\xEF\xBB\xBF\"]"),
+              (QStringList{mark, QStringLiteral("a") + mark}));
+
+    // A key that opens with the mark leaves the object's other members readable, and what is read
+    // writes back to text that reads back to the same.
+    const QByteArray text("{\"\xEF\xBB\xBF" "a\": \"1\", \"b\": \"2\", \"c\": \"3\", \"\xEF\xBB\xBF\\u0000d\": \"4\"}");
+    const auto map = JsonConverter::Deserialize<OrderedMap<QString, QString>>(text);
+    ASSERT_EQ(map.Size(), 4);
+    EXPECT_EQ(map.Value(mark + u'a'), QStringLiteral("1"));
+    EXPECT_EQ(map.Value(QStringLiteral("b")), QStringLiteral("2"));
+    EXPECT_EQ(map.Value(mark + QChar(0) + u'd'), QStringLiteral("4"));
+    const QByteArray written = JsonConverter::Serialize(map);
+    EXPECT_EQ(JsonConverter::Serialize(JsonConverter::Deserialize<OrderedMap<QString, QString>>(written)), written);
+    Part part = JsonConverter::Deserialize<Part>("{\"\xEF\xBB\xBF" "a\": 1, \"name\": \"pin\", \"amount\": 3}");
+    EXPECT_EQ(part.Name, QStringLiteral("pin"));
+    EXPECT_EQ(part.Amount, 3);
+
+    // Errors name their offset in the text as it was given.
+    const auto messageOf = [](const QByteArray& malformed) {
+        try {
+            (void)JsonConverter::Deserialize<QJsonValue>(malformed);
+        } catch (const FormatException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("<no failure>");
+    };
+    EXPECT_EQ(messageOf("[\"\xEF\xBB\xBF\", \"\xEF\xBB\xBF\", x]"), messageOf("[\"abc\", \"abc\", x]"));
+    EXPECT_EQ(messageOf("[1, \xEF\xBB\xBF]"), messageOf("[1, x]"));
+}
+
 TEST(JsonConverter, ReadsAPagedEnvelopeOfSharedRows)
 {
     const auto page = JsonConverter::Deserialize<Page<Mould>>(R"({
