@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumivast.Common/Net/Http/HttpResponse.h"
+#include "Lumivast.Common/Net/Http/HttpStatusCode.h"
 #include "Lumivast.Common/System/Exception.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,6 +17,11 @@ public:
     ApiException(HttpResponsePtr response, QString message);
 
     [[nodiscard]] const HttpResponsePtr& Response() const noexcept { return _response; }
+    //! Whether the failure carries a reply with that status.
+    [[nodiscard]] bool HasStatus(HttpStatusCode status) const noexcept
+    {
+        return _response && _response->StatusCode == int(status);
+    }
 
     //! The failure of a reply: "[404] (NotFound-Not Found): " followed by the whole body text. A
     //! body that cannot be read leaves the status part alone. Never fails.

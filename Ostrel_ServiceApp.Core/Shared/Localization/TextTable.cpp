@@ -15,8 +15,6 @@ constexpr TextTable::Entry Entries[] = {
     {u"ChecklistNull", u"Keine Wartungsgruppe zur Kokille zugeordnet. Kontaktieren Sie einen Service Mitarbeiter!"},
     {u"LayerInputUnit", u"mm"},
     {u"LoginButton", u"Login"},
-    // The dashboard's sign-out button.
-    {u"Logout", u"Abmelden"},
     {u"LoginDescription", u"Bitte melden Sie sich mit Ihren Zugangsdaten an"},
     {u"LoginEmail", u"E-Mail"},
     {u"LoginEmailPlaceholder", u"E-Mail eintragen"},
@@ -25,6 +23,8 @@ constexpr TextTable::Entry Entries[] = {
     {u"LoginServiceNotAvailableError", u"Der Server ist im Moment nicht erreichbar oder ausgelastet.\r\nProbieren sie es später nochmal!"},
     {u"LoginWrongCredentialsError", u"Ihr Anmeldeversuch war nicht erfolgreich!\r\n\r\nBitte stellen Sie sicher, dass Ihr Benutzername und Passwort korrekt sind. Groß -/ Kleinschreibung wird unterschieden."},
     {u"LoginWrongRole", u"Ihr Anmeldeversuch war nicht erfolgreich!\r\n\r\nBitte stellen Sie sicher, dass Ihr Benutzername die benötigten Rechte aufweist um sich am System einzuloggen. (Rolle)"},
+    // The dashboard's sign-out button.
+    {u"Logout", u"Abmelden"},
     {u"MouldDetailsSwitch", u"Ansicht wechseln"},
     {u"MouldLabelOstrelDrawingNr", u"Ostrel Zeichnungs-Nr."},
     {u"MouldLabelOstrelId", u"Ostrel ID"},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Lumivast.Common/Net/Http/ApiException.h"
-#include "Lumivast.Common/Net/Http/HttpStatusCode.h"
 #include "Lumivast.Common/Threading/Cancellation.h"
 #include "Lumivast.ContentModel/Progress/SteppedProgress.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/IdentityGuided/IEntityIdentityFetcher.h"
@@ -158,7 +157,7 @@ private:
             QCoro::Task<Item> fetched = _remoteAdapter->FetchEntity(id, ct);
             entity = co_await std::move(fetched);
         } catch (const Common::Net::Http::ApiException& failure) {
-            if (!failure.Response() || failure.Response()->StatusCode != int(Common::Net::Http::HttpStatusCode::NotFound))
+            if (!failure.HasStatus(Common::Net::Http::HttpStatusCode::NotFound))
                 throw;
             unknown = true;
         }

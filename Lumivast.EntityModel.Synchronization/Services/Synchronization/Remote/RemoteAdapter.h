@@ -183,7 +183,7 @@ private:
             QCoro::Task<Common::Net::Http::HttpResponsePtr> sent = client->Delete(std::move(path), std::move(ct));
             co_await std::move(sent);
         } catch (const Common::Net::Http::ApiException& error) {
-            if (!error.Response() || error.Response()->StatusCode != 404)
+            if (!error.HasStatus(Common::Net::Http::HttpStatusCode::NotFound))
                 failure = std::current_exception();
         }
         if (failure)

@@ -80,8 +80,7 @@ public:
     [[nodiscard]] QUuid ChecklistResultId() const { return _checklistResultId; }
     void SetChecklistResultId(const QUuid& value) { _checklistResultId = value; }
     //! The top list has no caption of its own: always the empty text.
-    [[nodiscard]] QString LabelDropdownTop() const { return _labelDropdownTop; }
-    void SetLabelDropdownTop(const QString& value) { _labelDropdownTop = value; }
+    [[nodiscard]] QString LabelDropdownTop() const { return QStringLiteral(""); }
     [[nodiscard]] QString LabelDropdownLeft() const { return _labelDropdownLeft; }
     void SetLabelDropdownLeft(const QString& value) { _labelDropdownLeft = value; }
     [[nodiscard]] QString LabelDropdownRight() const { return _labelDropdownRight; }
@@ -174,7 +173,6 @@ private:
     QUuid _layerResultId;
     QUuid _checklistEntryId;
     QUuid _checklistResultId;
-    QString _labelDropdownTop = QStringLiteral("");
     QString _labelDropdownLeft = QStringLiteral("");
     QString _labelDropdownRight = QStringLiteral("");
     QString _labelInputLeft0 = QStringLiteral("");
