@@ -334,3 +334,36 @@ TEST_F(DashboardPageTest, TheSparepartGridKeepsEveryColumnInViewAtBothWindowSize
     Click(ItemBelow(grid, QStringLiteral("cell_1_10")));
     EXPECT_TRUE(grid->property("editor").value<QQuickItem*>()->isVisible());
 }
+
+// A long report name ends with "…" inside the form (at both window sizes) and shows whole on hover.
+TEST_F(DashboardPageTest, LongReportNamesEndWithAnEllipsisInsideTheFormAndShowWholeOnHover)
+{
+    Open();
+    const auto mould = selection->FilteredMoulds()[0];
+    const QString longName = QStringLiteral(
+        "2026-12-27-08-15-00_Kokille 1001 Breitseite mit Wasserkasten und Fußrollen_Demontage und Reinigung der Kühlwasseranschlüsse.pdf");
+    const QString shortName = QStringLiteral("K1_Sichtprüfung.pdf");
+    paths->Folders[mould->Id()] = {{QStringLiteral("/pdf/1/") + longName, longName}, {QStringLiteral("/pdf/1/") + shortName, shortName}};
+    Click(Row(0));
+    ASSERT_EQ(form->Files().Count(), 2);
+    auto* list = Find("fileList");
+    ASSERT_NE(list, nullptr);
+
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        Resize(size);
+        const std::string at = std::to_string(size.width());
+        const QRectF pane = SceneRect(Find("mouldDetailView"));
+        QQuickItem* name = ItemBelow(list, QStringLiteral("file_") + longName);
+        ASSERT_NE(name, nullptr) << at;
+        EXPECT_LE(SceneRect(list).right(), pane.right()) << at;
+        EXPECT_LE(SceneRect(Find("pdfButton")).right(), pane.right()) << at;
+        EXPECT_LE(SceneRect(name).right(), SceneRect(list).right() + 0.5) << at;
+        EXPECT_LE(name->property("paintedWidth").toReal(), name->width()) << at;
+        EXPECT_TRUE(name->property("truncated").toBool()) << at;
+        EXPECT_FALSE(ItemBelow(list, QStringLiteral("file_") + shortName)->property("truncated").toBool()) << at;
+        Shot(QStringLiteral("dashboard-stored-mould-reports-%1").arg(size.width()));
+    }
+    EXPECT_EQ(ToolTipOver(ItemBelow(list, QStringLiteral("file_") + longName)), longName);
+    Shot(QStringLiteral("dashboard-stored-mould-reports-tip"));
+    EXPECT_EQ(ToolTipOver(ItemBelow(list, QStringLiteral("file_") + shortName)), QStringLiteral(""));
+}
