@@ -10,9 +10,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace Ostrel_ServiceApp::Testing {
@@ -94,6 +96,51 @@ protected:
     static QPoint CentreOf(const QQuickItem* item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    //! Gives the window and the page that size, as a screen of that size would.
+    void Resize(QSize size)
+    {
+        window->resize(size);
+        if (auto* item = qobject_cast<QQuickItem*>(page))
+            item->setSize(size);
+        Settle();
+    }
+
+    //! The item's rectangle in the window.
+    static QRectF SceneRect(const QQuickItem* item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+
+    //! Turns the mouse wheel over `at` by `angle` (120 a notch; a negative y turns it towards the user).
+    void Wheel(QPoint at, QPoint angle)
+    {
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &event);
+        Settle();
+    }
+
+    //! Rests the pointer on `item` and answers the text of the tool tip that then shows (empty
+    //! when none does). The pointer first leaves the item, so an earlier tip closes.
+    QString ToolTipOver(const QQuickItem* item)
+    {
+        QTest::mouseMove(window.get(), QPoint(window->width() - 1, window->height() - 1));
+        Settle(100);
+        QTest::mouseMove(window.get(), CentreOf(item));
+        Settle(900);
+        QStringList shown;
+        std::function<void(QQuickItem*, bool)> visit = [&](QQuickItem* at, bool inOverlay) {
+            inOverlay = inOverlay || at->inherits("QQuickOverlay");
+            if (!at->isVisible() || at->opacity() == 0)
+                return;
+            if (inOverlay && at->inherits("QQuickText"))
+                shown << at->property("text").toString();
+            for (QQuickItem* child : at->childItems())
+                visit(child, inOverlay);
+        };
+        visit(window->contentItem(), false);
+        return shown.join(QLatin1Char('\n'));
     }
 
     QQmlEngine engine;

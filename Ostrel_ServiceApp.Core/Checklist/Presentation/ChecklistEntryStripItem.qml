@@ -15,6 +15,9 @@ Item {
 
     readonly property int status: entry && entry.Result ? entry.Result.Status : 0
 
+    //! The free room between the end of a name and the next item.
+    readonly property int gap: 8
+
     width: 150
     implicitHeight: column.implicitHeight
 
@@ -48,25 +51,33 @@ Item {
             onClicked: if (item.frame && item.entry) item.frame.SelectChecklistEntryCommand(item.entry)
         }
 
+        // Number and name; a long name wraps onto a second line (between words where it can, as
+        // a touch screen shows no tool tip) and ends with "…" beyond it, so it never runs into the
+        // next item; under the pointer it shows whole.
         Row {
             topPadding: 5
             spacing: 0
 
             Label {
+                id: number
                 objectName: "entryNumber"
                 font.pixelSize: 11
                 font.bold: item.entry !== null && item.entry.IsSelected
                 text: item.entry ? String(item.entry.Order + 1) : ""
             }
             Label {
+                id: dot
                 font.pixelSize: 11
                 font.bold: item.entry !== null && item.entry.IsSelected
                 text: ". "
             }
-            Label {
+            ElidedLabel {
                 objectName: "entryName"
+                width: item.width - item.gap - number.width - dot.width
                 font.pixelSize: 11
                 font.bold: item.entry !== null && item.entry.IsSelected
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 text: item.entry ? item.entry.Name : ""
             }
         }

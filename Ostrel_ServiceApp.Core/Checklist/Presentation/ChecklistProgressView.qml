@@ -36,10 +36,11 @@ Item {
         anchors.bottomMargin: 20
         spacing: 0
 
-        // Row 0: the strip below a 40-unit band that the picker lies over.
+        // Row 0: the strip below a 40-unit band that the picker lies over, and under the strip
+        // the room of its scroll bar.
         Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: 40 + 10 + 80
+            Layout.preferredHeight: 40 + 10 + 80 + stripScrollBar.implicitHeight
 
             Item {
                 objectName: "stripArea"
@@ -69,14 +70,43 @@ Item {
                     height: 80
                     orientation: ListView.Horizontal
                     clip: true
-                    interactive: contentWidth > width
+                    interactive: overflows
                     model: view.hasChecklist ? view.vm.SelectedChecklist.Entries : null
-                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.horizontal: stripScrollBar
                     delegate: ChecklistEntryStripItem {
                         required property var modelData
                         entry: modelData
                         frame: view.vm
                     }
+
+                    readonly property bool overflows: contentWidth > width
+
+                    // The wheel turns the strip sideways, a notch by one item; a touchpad's
+                    // sideways swipe moves it by its own distance.
+                    WheelHandler {
+                        objectName: "entryStripWheel"
+                        target: null
+                        onWheel: event => {
+                            const pixels = Math.abs(event.pixelDelta.x) > Math.abs(event.pixelDelta.y)
+                                    ? event.pixelDelta.x : event.pixelDelta.y
+                            const angle = Math.abs(event.angleDelta.x) > Math.abs(event.angleDelta.y)
+                                    ? event.angleDelta.x : event.angleDelta.y
+                            const step = pixels !== 0 ? pixels : angle / 120 * 150
+                            const last = strip.originX + Math.max(0, strip.contentWidth - strip.width)
+                            strip.contentX = Math.max(strip.originX, Math.min(last, strip.contentX - step))
+                        }
+                    }
+                }
+
+                // Below the items, shown for as long as they are wider than the strip.
+                ScrollBar {
+                    id: stripScrollBar
+                    objectName: "entryStripScrollBar"
+                    anchors.left: strip.left
+                    anchors.right: strip.right
+                    anchors.top: strip.bottom
+                    orientation: Qt.Horizontal
+                    policy: strip.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
             }
 

@@ -77,8 +77,10 @@ Rectangle {
         spacing: 0
 
         // Upper area: the fields, and for a stored mould the PDF area beside them.
+        // The PDF area takes the width the fields leave, so a long file name ends within the form.
         RowLayout {
             Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+            Layout.fillWidth: true
             spacing: 0
 
             GridLayout {
@@ -169,6 +171,7 @@ Rectangle {
                 objectName: "pdfArea"
                 Layout.alignment: Qt.AlignTop
                 Layout.leftMargin: 10
+                Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 0
                 visible: root.stored
@@ -189,17 +192,20 @@ Rectangle {
                     objectName: "fileList"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.minimumWidth: 300
                     Layout.minimumHeight: 200
                     clip: true
                     spacing: 4
                     currentIndex: -1
                     highlight: null
                     model: root.vm ? root.vm.Files : null
-                    delegate: Label {
+                    // A name too long for the list keeps its start (the date) and its end (the
+                    // checklist) around the "…"; the pointer on it shows it whole.
+                    delegate: ElidedLabel {
                         id: fileEntry
                         required property var modelData
                         objectName: "file_" + fileEntry.modelData.FileName
+                        width: ListView.view.width
+                        elide: Text.ElideMiddle
                         font.pixelSize: 16
                         font.underline: true
                         color: "#0000FF"

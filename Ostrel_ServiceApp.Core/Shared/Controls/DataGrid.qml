@@ -7,8 +7,9 @@ import QtQuick.Controls
 // gives a colour), and editable cells that open a text field on a tap with all text selected.
 // The edit ends on Enter or when the field loses the focus and goes to the model's CommitEdit
 // with the cell's own row, so a sort never redirects it. Column sizes per column: "fit" (header
-// or widest cell), "header" (header only) and "star" (the stars share what is left). The arrow keys
-// move the current cell and Enter edits it.
+// or widest cell), "header" (header only) and "star" (the stars share what is left); the columns
+// always fit the grid's width, and a text that does not fit its cell ends with "…" and shows whole
+// on hover. The arrow keys move the current cell and Enter edits it.
 Item {
     id: grid
 
@@ -37,6 +38,12 @@ Item {
             editor.open(cell)
     }
 
+    //! The header of the column as shown, with the mark of the sort order on the sorted column.
+    function headerText(column) {
+        return (model ? model.HeaderText(column) : "")
+                + (sortColumn === column ? (sortOrder === Qt.AscendingOrder ? " ▲" : " ▼") : "")
+    }
+
     function sizeOf(column) {
         return column < columnSizes.length ? columnSizes[column] : "star"
     }
@@ -44,39 +51,82 @@ Item {
     FontMetrics { id: metrics; font.pixelSize: 15 }
     FontMetrics { id: boldMetrics; font.pixelSize: 15; font.bold: true }
 
+    // The width a cell needs for the text: the text and the labels' padding of 6 on each side,
+    // with a little room to spare.
     function textWidth(text, bold) {
         var m = bold ? boldMetrics : metrics
-        return Math.ceil(m.advanceWidth(text === undefined || text === null ? "" : String(text))) + 24
+        return Math.ceil(m.advanceWidth(text === undefined || text === null ? "" : String(text))) + 16
     }
 
+    // The widths of the columns, which together never exceed the grid's width. Each column
+    // first asks for its natural width: "header" its header, "fit" the wider of header and
+    // cells, "star" the same. When these fit, the star columns share what is left. When they do
+    // not, the widest columns give way first: every column keeps its natural width up to a common
+    // limit (twice that limit for a star column, the main text), never less than its header
+    // unless the headers alone are too wide; "header" columns always keep theirs, so an editable
+    // amount never leaves the view. What is cut ends with "…" and shows whole on hover.
     function computeWidths() {
         var dummy = revision
         var result = []
         if (!model)
             return result
         var columns = model.columnCount()
-        var used = 0
+        var natural = []
+        var least = []
+        var weight = []
+        var fixedWidth = 0
+        var naturalWidth = 0
         var stars = 0
         for (var c = 0; c < columns; ++c) {
             var size = sizeOf(c)
-            if (size === "star") {
-                result.push(-1)
-                ++stars
-                continue
-            }
-            var w = textWidth(model.HeaderText(c), model.HeaderBold(c)) + 16
-            if (size === "fit") {
+            var header = textWidth(headerText(c), model.HeaderBold(c))
+            var w = header
+            if (size !== "header") {
                 for (var r = 0; r < model.rowCount(); ++r)
                     w = Math.max(w, textWidth(model.data(model.index(r, c)), false))
             }
-            result.push(w)
-            used += w
+            natural.push(w)
+            least.push(size === "header" ? w : header)
+            weight.push(size === "header" ? 0 : size === "star" ? 2 : 1)
+            if (size === "header")
+                fixedWidth += w
+            if (size === "star")
+                ++stars
+            naturalWidth += w
         }
-        var left = Math.max(0, width - used)
-        for (var s = 0; s < columns; ++s) {
-            if (result[s] < 0)
-                result[s] = Math.max(80, left / stars)
+        if (naturalWidth <= width) {
+            // Room to spare: the star columns share it.
+            var spare = width - naturalWidth
+            for (var s = 0; s < columns; ++s)
+                result.push(Math.floor(natural[s] + (weight[s] === 2 ? spare / stars : 0)))
+            return result
         }
+        var room = Math.max(0, width - fixedWidth)
+        var leastWidth = 0
+        for (var l = 0; l < columns; ++l)
+            leastWidth += weight[l] > 0 ? least[l] : 0
+        // Headers alone too wide: they give way in proportion.
+        var scale = leastWidth > room ? room / leastWidth : 1
+        var floor = function (i) { return least[i] * scale }
+        var widthAt = function (limit) {
+            var sum = 0
+            for (var i = 0; i < columns; ++i) {
+                if (weight[i] > 0)
+                    sum += Math.max(floor(i), Math.min(natural[i], weight[i] * limit))
+            }
+            return sum
+        }
+        var low = 0
+        var high = width
+        for (var step = 0; step < 30; ++step) {
+            var middle = (low + high) / 2
+            if (widthAt(middle) > room)
+                high = middle
+            else
+                low = middle
+        }
+        for (var k = 0; k < columns; ++k)
+            result.push(Math.floor(weight[k] > 0 ? Math.max(floor(k), Math.min(natural[k], weight[k] * low)) : natural[k]))
         return result
     }
 
@@ -112,10 +162,13 @@ Item {
                     height: header.height
                     color: "transparent"
                     border.color: "#d0d0d0"
-                    Label {
-                        anchors.centerIn: parent
-                        text: (grid.revision, grid.model ? grid.model.HeaderText(parent.index) : "")
-                              + (grid.sortColumn === parent.index ? (grid.sortOrder === Qt.AscendingOrder ? " ▲" : " ▼") : "")
+                    ElidedLabel {
+                        anchors.fill: parent
+                        leftPadding: 6
+                        rightPadding: 6
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: (grid.revision, grid.headerText(parent.index))
                         font.pixelSize: 15
                         font.bold: (grid.revision, grid.model ? grid.model.HeaderBold(parent.index) : false)
                     }
@@ -142,6 +195,8 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // The columns share the width: a sideways drag would only hide some of them.
+        flickableDirection: contentWidth > width + 1 ? Flickable.AutoFlickDirection : Flickable.VerticalFlick
         model: grid.model
         columnWidthProvider: function (column) { return grid.widths[column] || 0 }
         rowHeightProvider: function () { return grid.rowHeight }
@@ -169,11 +224,12 @@ Item {
             border.color: isCurrent ? "#445afc" : "#d0d0d0"
             border.width: isCurrent ? 2 : 1
 
-            Label {
+            ElidedLabel {
                 anchors.fill: parent
+                leftPadding: 6
+                rightPadding: 6
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
                 font.pixelSize: 15
                 text: cell.display === undefined || cell.display === null ? "" : cell.display
             }

@@ -40,10 +40,12 @@ Item {
             rightPadding: clear.visible ? clear.width + 8 : padding
             onTextEdited: if (pane.result) pane.result.SparepartsSearchTerm = text
 
+            // The clear button, shown while the box has text (also without the focus, which a
+            // press on the button itself takes).
             ToolButton {
                 id: clear
                 objectName: "sparepartsSearchClear"
-                visible: search.activeFocus && search.text.length > 0
+                visible: search.text.length > 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "✕"

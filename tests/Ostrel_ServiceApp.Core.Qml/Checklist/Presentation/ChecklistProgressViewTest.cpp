@@ -253,3 +253,89 @@ TEST_F(ChecklistProgressViewTest, EveryEntryTypeShowsExactlyItsOwnPane)
     EXPECT_EQ(provider->saves[0].text, QStringLiteral("Kante"));
     Shot(QStringLiteral("checklist-frame-erosion"));
 }
+
+// Long names stay within their items (on two lines at most, elided, the whole name on hover);
+// fourteen items are wider than the frame: the strip shows its scroll bar and the wheel moves it
+// sideways.
+TEST_F(ChecklistProgressViewTest, TheStripKeepsLongNamesInTheirItemsAndTheWheelScrollsIt)
+{
+    const QStringList names{QStringLiteral("Kühlwasseranschlüsse"),
+                            QStringLiteral("Fußrollen"),
+                            QStringLiteral("Schmalseitenverstellung und Spindeln auf Leichtgängigkeit prüfen"),
+                            QStringLiteral("Kupferplatten"),
+                            QStringLiteral("Wasserkastendichtungen"),
+                            QStringLiteral("Thermoelemente"),
+                            QStringLiteral("Fußrollenschmierung"),
+                            QStringLiteral("Schrauben"),
+                            QStringLiteral("Abstreifer"),
+                            QStringLiteral("Kühlwasserkanäle"),
+                            QStringLiteral("Beschichtung"),
+                            QStringLiteral("Spritzschutz"),
+                            QStringLiteral("Hubzylinder"),
+                            QStringLiteral("Endkontrolle der Breitseiten")};
+    const auto demontage = FakeChecklistProvider::MakeChecklist(QStringLiteral("Demontage und Reinigung"),
+                                                                QList<ChecklistType>(names.size(), ChecklistType::Normal));
+    for (int i = 0; i < names.size(); ++i)
+        (*demontage->Entries())[i]->SetName(names[i]);
+    Open({demontage, checklist});
+
+    QQuickItem* strip = Find("entryStrip");
+    ASSERT_NE(strip, nullptr);
+    auto* items = strip->property("contentItem").value<QQuickItem*>();
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        Resize(size);
+        // The strip makes the items it shows, at least those that fit its width.
+        const QList<QQuickItem*> labels = All("entryName");
+        ASSERT_GE(labels.size(), int(strip->width() / 150));
+        for (QQuickItem* label : labels) {
+            QQuickItem* item = label;
+            while (item->parentItem() != items)
+                item = item->parentItem();
+            const QRectF inItem = label->mapRectToItem(item, QRectF(0, 0, label->width(), label->height()));
+            EXPECT_LE(inItem.right(), item->width()) << label->property("text").toString().toStdString();
+            EXPECT_LE(label->property("paintedWidth").toReal(), label->width()) << label->property("text").toString().toStdString();
+            EXPECT_LE(label->property("lineCount").toInt(), 2) << label->property("text").toString().toStdString();
+            EXPECT_NE(label->property("elide").toInt(), 0) << label->property("text").toString().toStdString();
+        }
+    }
+    Resize(QSize(1920, 1080));
+    const QList<QQuickItem*> labels = All("entryName");
+    EXPECT_TRUE(labels[2]->property("truncated").toBool());
+    EXPECT_EQ(ToolTipOver(labels[2]), names[2]);
+    Shot(QStringLiteral("checklist-frame-long-strip-tip"));
+    EXPECT_EQ(ToolTipOver(labels[1]), QStringLiteral("")) << "a name that fits needs no tip";
+
+    // Fourteen items do not fit: the bar shows, the wheel moves the strip and stops at its ends.
+    QQuickItem* bar = Find("entryStripScrollBar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(strip->property("contentWidth").toReal(), strip->width());
+    EXPECT_TRUE(bar->isVisible());
+    Settle(400);
+    EXPECT_GT(bar->property("contentItem").value<QQuickItem*>()->opacity(), 0.9);
+    EXPECT_GE(SceneRect(bar).top(), SceneRect(strip).bottom() - 1) << "the bar lies below the labels";
+    Shot(QStringLiteral("checklist-frame-long-strip"));
+    const QPoint over = CentreOf(strip);
+    const qreal start = strip->property("contentX").toReal();
+    Wheel(over, QPoint(0, -120));
+    const qreal once = strip->property("contentX").toReal();
+    EXPECT_GT(once, start);
+    for (int i = 0; i < 5; ++i)
+        Wheel(over, QPoint(0, -120));
+    const qreal end = strip->property("contentX").toReal();
+    EXPECT_NEAR(end, strip->property("contentWidth").toReal() - strip->width() + strip->property("originX").toReal(), 1);
+    Shot(QStringLiteral("checklist-frame-long-strip-scrolled"));
+    Wheel(over, QPoint(0, 120));
+    EXPECT_LT(strip->property("contentX").toReal(), end);
+    for (int i = 0; i < 5; ++i)
+        Wheel(over, QPoint(0, 120));
+    EXPECT_NEAR(strip->property("contentX").toReal(), strip->property("originX").toReal(), 1);
+    Resize(QSize(1366, 768));
+    Shot(QStringLiteral("checklist-frame-long-strip-1366"));
+
+    // A checklist that fits shows no bar.
+    Resize(QSize(1920, 1080));
+    vm->SetSelectedChecklist(checklist);
+    Settle();
+    EXPECT_LE(strip->property("contentWidth").toReal(), strip->width());
+    EXPECT_FALSE(bar->isVisible());
+}

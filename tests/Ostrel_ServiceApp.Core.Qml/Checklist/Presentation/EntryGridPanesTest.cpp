@@ -304,3 +304,45 @@ TEST_F(EntryGridPanesTest, TheSparepartGridStoresAnAmountWhenTheCellIsLeft)
     EXPECT_EQ(result->SparepartsGrid().rowCount(), 3);
     Shot(u"SparepartsChecklistView"_s);
 }
+
+// The ✕ of the search empties it, as the mould list's does: it shows while the box holds text,
+// whether the box has the focus or not, and a click on it brings every row back.
+TEST_F(EntryGridPanesTest, TheClearButtonOfTheSparepartSearchEmptiesIt)
+{
+    auto result = std::make_shared<ChecklistResultViewModel>();
+    QList<ChecklistResultViewModel::SparepartPtr> rows;
+    for (const QString& description : {u"Auswerferstift"_s, u"Führungssäule"_s, u"Dichtring"_s}) {
+        auto row = std::make_shared<Sparepart::SparepartViewModel>();
+        row->SetSparepartId(QUuid::createUuid());
+        row->SetIndex(int(rows.size()) + 1);
+        row->SetDescription(description);
+        rows.append(row);
+    }
+    result->AddSpareparts(rows);
+    ChecklistEntryViewModel entry;
+    entry.SetType(ChecklistType::Spareparts);
+    entry.SetResult(result);
+    ASSERT_NE(LoadPane(u"Checklist/Presentation/Sparepart/SparepartsChecklistView.qml"_s, &entry), nullptr);
+    QQuickItem* search = Item(u"sparepartsSearch"_s);
+    QQuickItem* clear = Item(u"sparepartsSearchClear"_s);
+    ASSERT_TRUE(search && clear);
+    EXPECT_FALSE(clear->isVisible());
+
+    // Typed with the focus in the box, and typed before the focus went to the grid.
+    for (const bool focusLeft : {false, true}) {
+        Tap(u"sparepartsSearch"_s);
+        Type(u"dicht"_s);
+        ASSERT_EQ(result->SparepartsGrid().rowCount(), 1) << focusLeft;
+        if (focusLeft) {
+            Tap(u"cell_0_1"_s);
+            ASSERT_FALSE(search->hasActiveFocus());
+        }
+        EXPECT_TRUE(clear->isVisible()) << focusLeft;
+        Shot(focusLeft ? u"SparepartsChecklistView-search-unfocused"_s : u"SparepartsChecklistView-search-typed"_s);
+        Tap(u"sparepartsSearchClear"_s);
+        EXPECT_EQ(result->SparepartsSearchTerm(), u""_s) << focusLeft;
+        EXPECT_EQ(search->property("text").toString(), u""_s) << focusLeft;
+        EXPECT_EQ(result->SparepartsGrid().rowCount(), 3) << focusLeft;
+        EXPECT_FALSE(clear->isVisible()) << focusLeft;
+    }
+}
