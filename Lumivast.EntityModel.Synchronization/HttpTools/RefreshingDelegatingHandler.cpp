@@ -85,7 +85,15 @@ QCoro::Task<AuthenticationPtr> RefreshingDelegatingHandler::RefreshTokenWithMess
                                                                                  std::stop_token cancellationToken)
 {
     Logger::Info(QStringLiteral("Refreshing authentication"));
-    AuthenticationPtr renewed = co_await RefreshToken(std::move(auth), cancellationToken);
+    AuthenticationPtr renewed = co_await RefreshToken(auth, cancellationToken);
+    // A sign-in or sign-out that replaced the authentication while the refresh was on its way
+    // ended the session it renewed: its tokens go nowhere, and the request goes on with what the
+    // provider holds now.
+    AuthenticationPtr current = co_await _dataProvider->GetAuthentication();
+    if (!IsSameSession(current, auth)) {
+        Logger::Info(QStringLiteral("The authentication changed while it was refreshed; the refresh result was dropped."));
+        co_return current;
+    }
     _dataProvider->OnRefresh()(renewed);
     co_return renewed;
 }
@@ -115,6 +123,14 @@ QCoro::Task<AuthenticationPtr> RefreshingDelegatingHandler::RefreshToken(Authent
     if (!renewed)
         Logger::Warning(QStringLiteral("The new Authentication was null."));
     co_return renewed;
+}
+
+bool RefreshingDelegatingHandler::IsSameSession(const AuthenticationPtr& current, const AuthenticationPtr& refreshed) noexcept
+{
+    // The same object, or the same tokens announced anew (as the restore of a stored user does).
+    return current == refreshed
+           || (current && refreshed && current->RefreshToken == refreshed->RefreshToken
+               && current->AccessToken == refreshed->AccessToken);
 }
 
 bool RefreshingDelegatingHandler::IsAuthorized(const HttpResponse& response) noexcept

@@ -45,11 +45,16 @@ private:
     [[nodiscard]] QCoro::Task<Common::Net::Http::HttpResponsePtr>
     ExecuteSend(Common::Net::Http::HttpRequestPtr request, Models::Login::AuthenticationPtr authentication,
                 std::stop_token cancellationToken);
-    //! Refreshes, hands the result to the provider's OnRefresh and returns it.
+    //! Refreshes, hands the result to the provider's OnRefresh and returns it; when the
+    //! provider's authentication was replaced meanwhile (a sign-in or sign-out), drops the result
+    //! and returns the provider's current one.
     [[nodiscard]] QCoro::Task<Models::Login::AuthenticationPtr>
     RefreshTokenWithMessage(Models::Login::AuthenticationPtr auth, std::stop_token cancellationToken);
     [[nodiscard]] QCoro::Task<Models::Login::AuthenticationPtr>
     RefreshToken(Models::Login::AuthenticationPtr authentication, std::stop_token cancellationToken);
+    //! Whether the provider's authentication is still the one that was refreshed.
+    [[nodiscard]] static bool IsSameSession(const Models::Login::AuthenticationPtr& current,
+                                            const Models::Login::AuthenticationPtr& refreshed) noexcept;
 
     const IRefreshingDelegatingDataProviderPtr _dataProvider;
     const Common::HttpTools::IAsyncPolicyPtr _policy;

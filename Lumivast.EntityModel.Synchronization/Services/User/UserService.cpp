@@ -84,18 +84,34 @@ QCoro::Task<> UserService::SetCurrentUser(AuthenticationPtr authentication)
 
     if (!authentication->SpecificUser) {
         // A refresh result: new tokens for whoever is signed in.
-        const ActiveUserDataPtr current = TryGetCurrentActiveUser();
-        if (!current || !current->User) {
+        std::uint64_t generation = 0;
+        std::shared_ptr<ActiveUser> row;
+        bool changeUnderWay = false;
+        {
+            std::lock_guard guard(_mutex);
+            changeUnderWay = _changeUnderWay;
+            if (!changeUnderWay && _currentActiveUser && _currentActiveUser->User) {
+                // A new row, so that nobody who holds the current one sees it change.
+                row = std::make_shared<ActiveUser>(*_currentActiveUser->User);
+                AuthenticationExtensions::ApplyToActiveUser(*authentication, *row);
+                _currentActiveUser = CreateUserData(row, _currentActiveUser->UserConnection);
+                generation = ++_generation;
+            }
+        }
+        if (changeUnderWay) {
+            // The refresh began before the sign-in or sign-out now under way: its tokens belong
+            // to the session that ends, so they are neither kept nor stored.
+            Logger::Info(QStringLiteral("A refresh that ended during a sign-in or sign-out was dropped."));
+            co_return;
+        }
+        if (!row) {
             Logger::Error(QStringLiteral("Could not set authentication of non existant user!"));
             co_return;
         }
-        // A new row, so that nobody who holds the current one sees it change.
-        auto row = std::make_shared<ActiveUser>(*current->User);
-        AuthenticationExtensions::ApplyToActiveUser(*authentication, *row);
-        const std::uint64_t generation = SetCurrent(CreateUserData(row, current->UserConnection));
         // Refreshes are stored one after the other, and only the newest is stored and announced:
         // with rotating refresh tokens an older pair announced after a newer one would make the
         // next refresh fail, and stored after it would be what the next start signs in with.
+        // Sign-ins and sign-outs take the same lock and supersede every refresh before them.
         QCoro::Task<Common::Threading::AsyncLock::Releaser> locking = _saveLock.LockAsync();
         const auto saving = co_await std::move(locking);
         if (!IsCurrentGeneration(generation))
@@ -107,7 +123,10 @@ QCoro::Task<> UserService::SetCurrentUser(AuthenticationPtr authentication)
         co_return;
     }
 
-    // A sign-in: the user's row, database, user row and roles.
+    // A sign-in: the user's row, database, user row and roles, in turn with the refreshes' saves.
+    QCoro::Task<Common::Threading::AsyncLock::Releaser> locking = _saveLock.LockAsync();
+    const auto saving = co_await std::move(locking);
+    const ChangeUnderWay underWay(*this);
     std::shared_ptr<ActiveUser> row = AuthenticationExtensions::ToActiveUser(*authentication);
     QCoro::Task<ActiveUserDataPtr> create = CreateUserData(row);
     const ActiveUserDataPtr data = co_await std::move(create);
@@ -117,6 +136,19 @@ QCoro::Task<> UserService::SetCurrentUser(AuthenticationPtr authentication)
     QCoro::Task<> saveUser = SaveUserAndRolesToDb(data->UserConnection, user, user->Roles);
     co_await std::move(saveUser);
     PublishAuthenticationChangedEvent(authentication);
+}
+
+UserService::ChangeUnderWay::ChangeUnderWay(UserService& service)
+    : _service(service)
+{
+    std::lock_guard guard(_service._mutex);
+    _service._changeUnderWay = true;
+}
+
+UserService::ChangeUnderWay::~ChangeUnderWay()
+{
+    std::lock_guard guard(_service._mutex);
+    _service._changeUnderWay = false;
 }
 
 QCoro::Task<IUserService::ActiveUserDataPtr> UserService::CreateUserData(ActiveUserPtr user)
@@ -271,7 +303,16 @@ QCoro::Task<IUserService::IUserPtr> UserService::GetCurrentUser()
 QCoro::Task<> UserService::RemoveCurrentActiveUser()
 {
     QCoro::Task<ActiveUserDataPtr> current = GetCurrentActiveUser();
-    const ActiveUserDataPtr data = co_await std::move(current);
+    if (const ActiveUserDataPtr found = co_await std::move(current); !found || !found->User)
+        co_return;
+    // In turn with the refreshes' saves: one being stored ends first, one stored later finds
+    // itself superseded, and one that ends meanwhile is dropped, so no refresh that began before
+    // the sign-out writes or announces its tokens after it.
+    QCoro::Task<Common::Threading::AsyncLock::Releaser> locking = _saveLock.LockAsync();
+    const auto saving = co_await std::move(locking);
+    const ChangeUnderWay underWay(*this);
+    // The row as it stands now: a refresh stored while the sign-out waited renewed it.
+    const ActiveUserDataPtr data = TryGetCurrentActiveUser();
     if (!data || !data->User)
         co_return;
     auto row = std::make_shared<ActiveUser>(*data->User);
@@ -289,13 +330,7 @@ QCoro::Task<> UserService::RemoveCurrentActiveUser()
     QCoro::Task<> forget = _tokenProtection->ForgetAsync(row->UserId);
     co_await std::move(forget);
     // Signed out means signed out: nothing may go on as this user in this process either.
-    {
-        std::lock_guard guard(_mutex);
-        if (_currentActiveUser == data) {
-            _currentActiveUser = nullptr;
-            ++_generation;
-        }
-    }
+    SetCurrent(nullptr);
 }
 
 QCoro::Task<IUserService::IUserPtr> UserService::GetDBUser()

@@ -19,7 +19,10 @@ class ActiveUserTokenProtection;
 //! The first load of the stored user is single-flight: concurrent first calls wait for one load.
 //! A sign-in or sign-out that happens while a load runs wins over the load's result. Refreshed
 //! tokens are stored and announced only while they are the newest authentication: a later
-//! refresh, sign-in or sign-out supersedes them. The current user may be read from any thread.
+//! refresh, sign-in or sign-out supersedes them. Sign-ins and sign-outs take their turn with
+//! the saves of refreshes, and a refresh that ends while one is under way is dropped, so a
+//! refresh that began before a sign-in or sign-out never writes or announces after it. The
+//! current user may be read from any thread.
 class UserService : public IUserService
 {
 public:
@@ -27,8 +30,8 @@ public:
     [[nodiscard]] QCoro::Task<ActiveUserDataPtr> GetCurrentActiveUser() override;
     [[nodiscard]] ActiveUserDataPtr TryGetCurrentActiveUser() const override;
     [[nodiscard]] QCoro::Task<IUserPtr> GetCurrentUser() override;
-    //! Clears the stored tokens of the current user and forgets the user, so that nothing signs
-    //! in as that user any more; without a current user nothing happens.
+    //! Clears the stored tokens of the current user and forgets the user once they are cleared,
+    //! so that nothing signs in as that user any more; without a current user nothing happens.
     [[nodiscard]] QCoro::Task<> RemoveCurrentActiveUser() override;
     //! The user row of the current user's database; none without a current user.
     [[nodiscard]] QCoro::Task<IUserPtr> GetDBUser() override;
@@ -62,13 +65,29 @@ private:
     std::uint64_t SetCurrent(ActiveUserDataPtr value);
     [[nodiscard]] bool IsCurrentGeneration(std::uint64_t generation) const;
 
+    //! Marks a sign-in or sign-out as under way for as long as it lives.
+    class ChangeUnderWay
+    {
+    public:
+        explicit ChangeUnderWay(UserService& service);
+        ~ChangeUnderWay();
+        ChangeUnderWay(const ChangeUnderWay&) = delete;
+        ChangeUnderWay& operator=(const ChangeUnderWay&) = delete;
+
+    private:
+        UserService& _service;
+    };
+
     const std::shared_ptr<Database::IDatabaseService> _databaseService;
     const std::shared_ptr<const ActiveUserTokenProtection> _tokenProtection;
     mutable std::mutex _mutex;
     ActiveUserDataPtr _currentActiveUser;
     std::uint64_t _generation = 0;
+    //! A sign-in or sign-out holds _saveLock and has not ended yet.
+    bool _changeUnderWay = false;
     Common::Threading::AsyncLock _loadLock;
-    //! Taken by the save of each refresh, so refreshes are stored in the order they came.
+    //! Taken by the save of each refresh and by each sign-in and sign-out, so they are stored in
+    //! the order they came.
     Common::Threading::AsyncLock _saveLock;
 };
 

@@ -20,12 +20,15 @@ protected:
 
     void SetUp() override
     {
-        Server = std::make_unique<ReferenceServer::Server>();
+        Server = std::make_unique<ReferenceServer::Server>(CreateServerOptions());
         Server->AddUser(ReferenceServer::UserAccount{Email, Password, QJsonObject{{"name", "Tess"}}});
         Server->AddPath(Moulds);
         Server->Start();
         Chain = std::make_unique<TokenChain>(Server->BaseUrl(), CreateConfiguration());
     }
+
+    //! The options of the server; a test may hook into its replies here.
+    [[nodiscard]] virtual ReferenceServer::ServerOptions CreateServerOptions() { return {}; }
 
     [[nodiscard]] virtual std::shared_ptr<Services::BaseConfiguration> CreateConfiguration()
     {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Lumivast.Common/Net/Http/ApiException.h"
+#include "Lumivast.Common/Net/Http/HttpRequestException.h"
+#include "Lumivast.Common/System/Exceptions.h"
 #include "Lumivast.Common/Threading/Cancellation.h"
 #include "Lumivast.ContentModel/Progress/SteppedProgress.h"
+#include "Lumivast.EntityModel.Synchronization/Exceptions/SynchronizationWorkerException.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/IdentityGuided/IEntityIdentityFetcher.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntityWorker.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/IIdRetriever.h"
@@ -24,8 +27,11 @@ namespace Lumivast::EntityModel::Synchronization::Implementations::TaskFunction:
 //!
 //! The snapshot is read page by page while the server keeps changing, so a row deleted there
 //! between two pages shifts the later ones and a live row can be missing from the list. A local
-//! row is therefore deleted only once the server confirms it: its own request answers 404 or
-//! with the row deleted; a row the server still has is stored as fetched.
+//! row is therefore deleted only once the server confirms it: its own request answers 404, 410
+//! or 403 (the row is no longer this user's) or with the row deleted; a row the server still has
+//! is stored as fetched. A request that gets no answer about the row keeps it for a later run
+//! and the repair goes on with the others; a failure that ends the repair still writes what the
+//! server confirmed before it.
 template <typename T>
 class IdentitySyncWorker final : public EntityWorker
 {
@@ -60,17 +66,23 @@ protected:
         QCoro::Task<LoadedData> loading = LoadIdentities(ct);
         LoadedData data = co_await std::move(loading);
         steps->Next();
-        QCoro::Task<void> local = ProcessLocalEntities(data, parameter, ct);
-        co_await std::move(local);
-        steps->Next();
-        QCoro::Task<void> missing = ProcessLocallyMissingEntities(data, parameter, ct);
-        co_await std::move(missing);
-        steps->Next();
-        // The fetched rows are written before the deletions.
-        QCoro::Task<> inserted = _inserter->Flush();
-        co_await std::move(inserted);
-        QCoro::Task<> deleted = _deleter->Flush();
-        co_await std::move(deleted);
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<void> local = ProcessLocalEntities(data, parameter, ct);
+            co_await std::move(local);
+            steps->Next();
+            QCoro::Task<void> missing = ProcessLocallyMissingEntities(data, parameter, ct);
+            co_await std::move(missing);
+            steps->Next();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // What the server confirmed before a failure is written all the same: a deletion left
+        // in the writer would wait for a run that gets past the failing row.
+        QCoro::Task<void> written = Flush(parameter, failure != nullptr);
+        co_await std::move(written);
+        if (failure)
+            std::rethrow_exception(failure);
         steps->Next();
     }
 
@@ -146,22 +158,40 @@ private:
         }
     }
 
-    //! A row the snapshot did not list: deleted when the server no longer knows it (404),
-    //! otherwise handled as the server's row says.
+    //! A row the snapshot did not list: deleted when the server says it no longer has it for
+    //! this user (404 or 410: gone; 403: no longer this user's), otherwise handled as the
+    //! server's row says. An answer that says nothing about the row (a server error, 429, no
+    //! answer in time or at all) keeps it: the failure goes to the run's failures and the repair
+    //! goes on with the other rows. Any other failure ends the repair.
     [[nodiscard]] QCoro::Task<void> DeleteIfGoneFromServer(QUuid id, EntitySynchronizationParameterPtr parameter,
                                                            std::stop_token ct)
     {
         Item entity;
-        bool unknown = false;
+        bool gone = false;
+        std::exception_ptr unanswered;
         try {
             QCoro::Task<Item> fetched = _remoteAdapter->FetchEntity(id, ct);
             entity = co_await std::move(fetched);
         } catch (const Common::Net::Http::ApiException& failure) {
-            if (!failure.HasStatus(Common::Net::Http::HttpStatusCode::NotFound))
+            if (IsGone(failure))
+                gone = true;
+            else if (IsTransient(failure))
+                unanswered = std::current_exception();
+            else
                 throw;
-            unknown = true;
+        } catch (const Common::Net::Http::HttpRequestException&) {
+            unanswered = std::current_exception();
+        } catch (const Common::System::TimeoutException&) {
+            unanswered = std::current_exception();
         }
-        if (unknown) {
+        if (unanswered) {
+            parameter->SyncParameter()->AddException(std::make_exception_ptr(Exceptions::SynchronizationWorkerException(
+                Self(), QStringLiteral("Could not ask the server for entity %1 that its snapshot lacks!")
+                            .arg(id.toString(QUuid::WithoutBraces)),
+                unanswered)));
+            co_return;
+        }
+        if (gone) {
             QCoro::Task<> pushed = _deleter->PushKey(id);
             co_await std::move(pushed);
             if (const auto& statistics = parameter->Statistics())
@@ -172,6 +202,22 @@ private:
             QCoro::Task<void> stored = StoreFetched(std::move(entity), parameter);
             co_await std::move(stored);
         }
+    }
+
+    //! The server no longer has the row for this user.
+    [[nodiscard]] static bool IsGone(const Common::Net::Http::ApiException& failure) noexcept
+    {
+        using Common::Net::Http::HttpStatusCode;
+        return failure.HasStatus(HttpStatusCode::NotFound) || failure.HasStatus(HttpStatusCode::Gone)
+               || failure.HasStatus(HttpStatusCode::Forbidden);
+    }
+
+    //! An answer that may be different when asked again: a server error, 408 or 429.
+    [[nodiscard]] static bool IsTransient(const Common::Net::Http::ApiException& failure) noexcept
+    {
+        using Common::Net::Http::HttpStatusCode;
+        return failure.HasStatus(HttpStatusCode::RequestTimeout) || failure.HasStatus(HttpStatusCode::TooManyRequests)
+               || (failure.Response() && failure.Response()->StatusCode >= 500 && failure.Response()->StatusCode <= 599);
     }
 
     //! The ids left in the remote map (the local table lacks them), in the server's order.
@@ -198,6 +244,28 @@ private:
             co_return;
         QCoro::Task<void> stored = StoreFetched(std::move(entity), parameter);
         co_await std::move(stored);
+    }
+
+    //! Writes what the writers still hold, the fetched rows before the deletions. After a
+    //! failure of the repair (`afterFailure`) a failing write is added to the run's failures, so
+    //! the failure that ended the repair is the one the worker reports.
+    [[nodiscard]] QCoro::Task<void> Flush(EntitySynchronizationParameterPtr parameter, bool afterFailure)
+    {
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> inserted = _inserter->Flush();
+            co_await std::move(inserted);
+            QCoro::Task<> deleted = _deleter->Flush();
+            co_await std::move(deleted);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            co_return;
+        if (!afterFailure)
+            std::rethrow_exception(failure);
+        parameter->SyncParameter()->AddException(std::make_exception_ptr(
+            Exceptions::SynchronizationWorkerException(Self(), QStringLiteral("Could not Execute Synchronization!"), failure)));
     }
 
     [[nodiscard]] QCoro::Task<void> StoreFetched(Item entity, EntitySynchronizationParameterPtr parameter)

@@ -14,8 +14,15 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinting.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -246,21 +253,36 @@ TEST_F(HostedUserServiceTest, ARefreshAfterA401IsStoredForTheNextStart)
     EXPECT_EQ(Server->RefreshCount(), 1);
 }
 
-//! The real database service, except that once armed the next request for the main database
-//! waits until the test releases it: a save of the active user is held in mid-flight. (Neither
-//! the credential store nor the files can be made slow on demand.) Settled completes once the
-//! held caller's transaction on the main database has ended.
+//! The real database service, except that each armed hold keeps one request for the main
+//! database waiting until the test releases it: a save of the active user or a sign-out is held
+//! in mid-flight. (Neither the credential store nor the files can be made slow on demand.) The
+//! holds take the next requests in the order they were armed.
 class HeldMainDatabase final : public Services::Database::IDatabaseService
 {
 public:
+    //! What the test learns of one hold: Reached completes when the held request arrives,
+    //! Settled once the held caller's transaction on the main database has ended.
+    struct Hold
+    {
+        Common::Threading::TaskCompletionSource<> Reached;
+        Common::Threading::TaskCompletionSource<> Settled;
+    };
+
     explicit HeldMainDatabase(std::shared_ptr<Services::Database::IDatabaseService> inner) : _inner(std::move(inner)) {}
 
     QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> MainConnection() override
     {
-        auto gate = std::exchange(_armed, std::nullopt);
+        std::optional<Armed> gate;
+        {
+            std::lock_guard guard(_mutex);
+            if (!_armed.empty()) {
+                gate = _armed.front();
+                _armed.pop_front();
+            }
+        }
         if (gate) {
-            Reached.TrySetResult();
-            QCoro::Task<> released = gate->Task();
+            gate->Observed.Reached.TrySetResult();
+            QCoro::Task<> released = gate->Release.Task();
             co_await std::move(released);
         }
         QCoro::Task<std::shared_ptr<Services::Database::DbConnection>> opening = _inner->MainConnection();
@@ -268,7 +290,7 @@ public:
         if (gate) {
             // The caller begins its transaction as soon as it has the bundle, before the loop
             // turns; a transaction begun on the next turn waits for it to end.
-            QTimer::singleShot(0, [main, settled = Settled]() mutable {
+            QTimer::singleShot(0, [main, settled = gate->Observed.Settled]() mutable {
                 Common::Extensions::TaskExtensions::FireAndForget([main, settled]() mutable -> QCoro::Task<> {
                     QCoro::Task<> probe = main->RunInTransaction([](auto) -> QCoro::Task<> { co_return; });
                     co_await std::move(probe);
@@ -288,20 +310,84 @@ public:
     }
     QCoro::Task<> CloseUserConnection(QUuid userId) override { return _inner->CloseUserConnection(userId); }
 
-    //! Holds the next request for the main database until `release` completes.
-    void HoldNext(Common::Threading::TaskCompletionSource<> release) { _armed = std::move(release); }
-
-    Common::Threading::TaskCompletionSource<> Reached;
-    Common::Threading::TaskCompletionSource<> Settled;
+    //! Holds the next request for the main database that no earlier hold takes, until `release`
+    //! completes.
+    Hold HoldNext(Common::Threading::TaskCompletionSource<> release)
+    {
+        std::lock_guard guard(_mutex);
+        _armed.push_back(Armed{std::move(release), Hold{}});
+        return _armed.back().Observed;
+    }
 
 private:
+    struct Armed
+    {
+        Common::Threading::TaskCompletionSource<> Release;
+        Hold Observed;
+    };
+
     std::shared_ptr<Services::Database::IDatabaseService> _inner;
-    std::optional<Common::Threading::TaskCompletionSource<>> _armed;
+    std::mutex _mutex;
+    std::deque<Armed> _armed;
+};
+
+//! Counts the SetCurrentUser calls begun and ended: the messenger starts the one of a refresh
+//! without waiting for it.
+class WatchedUserService final : public HostedUserService
+{
+public:
+    using HostedUserService::HostedUserService;
+
+    QCoro::Task<> SetCurrentUser(Models::Login::AuthenticationPtr authentication) override
+    {
+        ++Begun;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<> setting = HostedUserService::SetCurrentUser(std::move(authentication));
+            co_await std::move(setting);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ++Ended;
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    std::atomic<int> Begun = 0;
+    std::atomic<int> Ended = 0;
 };
 
 class HostedUserServiceRefreshTest : public HostedUserServiceTest
 {
 protected:
+    void TearDown() override
+    {
+        HostedUserServiceTest::TearDown();
+        // The server goes before the hook its serving threads call.
+        Server.reset();
+    }
+
+    ReferenceServer::ServerOptions CreateServerOptions() override
+    {
+        ReferenceServer::ServerOptions options;
+        options.OnRequest = [this](const ReferenceServer::RequestRecord& record) {
+            std::function<void(const ReferenceServer::RequestRecord&)> hook;
+            {
+                std::lock_guard guard(_hookMutex);
+                hook = _onReply;
+            }
+            if (hook)
+                hook(record);
+        };
+        return options;
+    }
+
+    std::shared_ptr<HostedUserService> CreateUserService(std::shared_ptr<Services::Database::IDatabaseService> databases) override
+    {
+        Watched = std::make_shared<WatchedUserService>(std::move(databases), Aggregator, Protection);
+        return Watched;
+    }
+
     std::shared_ptr<Services::Database::IDatabaseService> DatabasesOfUserService() override
     {
         Held = std::make_shared<HeldMainDatabase>(Databases);
@@ -317,7 +403,62 @@ protected:
         return done();
     }
 
+    //! Expires the access tokens and sends a request, whose 401 makes the client refresh. The
+    //! server holds the refresh's reply (the new tokens already issued) while `act` starts on
+    //! the test's thread, until the action has reached `until` (without it: until the action has
+    //! ended); then the client takes the reply and resends. Answers the action, which may still
+    //! be under way.
+    QCoro::Task<> RefreshDuring(std::function<QCoro::Task<>()> act, std::optional<HeldMainDatabase::Hold> until)
+    {
+        std::optional<QCoro::Task<>> action;
+        std::optional<QCoro::Task<>> watch;
+        auto reached = std::make_shared<std::promise<void>>();
+        std::future<void> reachedFuture = reached->get_future();
+        std::atomic<bool> held = false;
+        {
+            std::lock_guard guard(_hookMutex);
+            _onReply = [&](const ReferenceServer::RequestRecord& record) {
+                if (record.RelativePath() != u"api/auth/refresh" || held.exchange(true))
+                    return;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [&] {
+                        action.emplace(act());
+                        if (until)
+                            watch.emplace(SetWhenDone(until->Reached.Task(), reached));
+                        else
+                            watch.emplace(SetWhenDone(std::move(*std::exchange(action, std::nullopt)), reached));
+                    },
+                    Qt::QueuedConnection);
+                if (reachedFuture.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+                    ADD_FAILURE() << "the action on the test's thread never came to its point";
+            };
+        }
+        const int refreshes = Server->RefreshCount();
+        Server->ExpireAccessTokens();
+        // The resend goes out with whatever the client holds by then; its answer does not matter.
+        (void)WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"));
+        {
+            std::lock_guard guard(_hookMutex);
+            _onReply = nullptr;
+        }
+        EXPECT_TRUE(held) << "no refresh";
+        EXPECT_EQ(Server->RefreshCount(), refreshes + 1);
+        return action ? std::move(*action) : std::move(*watch);
+    }
+
     std::shared_ptr<HeldMainDatabase> Held;
+    std::shared_ptr<WatchedUserService> Watched;
+
+private:
+    static QCoro::Task<> SetWhenDone(QCoro::Task<> task, std::shared_ptr<std::promise<void>> done)
+    {
+        co_await std::move(task);
+        done->set_value();
+    }
+
+    std::mutex _hookMutex;
+    std::function<void(const ReferenceServer::RequestRecord&)> _onReply;
 };
 
 // Two refreshes, the first one's save still under way when the second one's tokens arrive: the
@@ -327,11 +468,11 @@ TEST_F(HostedUserServiceRefreshTest, ASlowSaveOfAnOlderRefreshNeverReplacesTheNe
 {
     SignInThroughServer();
     Common::Threading::TaskCompletionSource<> release;
-    Held->HoldNext(release);
+    const auto held = Held->HoldNext(release);
     Server->ExpireAccessTokens();
     EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
     const auto older = WaitFor(Chain->DataProvider->GetAuthentication());
-    WaitFor(Held->Reached.Task());
+    WaitFor(held.Reached.Task());
 
     Server->ExpireAccessTokens();
     EXPECT_EQ(WaitFor(Chain->Provider->HttpClient()->GetAsync(Moulds + "/sync"))->StatusCode, 200);
@@ -340,7 +481,7 @@ TEST_F(HostedUserServiceRefreshTest, ASlowSaveOfAnOlderRefreshNeverReplacesTheNe
     EXPECT_EQ(Server->RefreshCount(), 2);
 
     release.SetResult();
-    WaitFor(Held->Settled.Task());
+    WaitFor(held.Settled.Task());
     ASSERT_TRUE(Await([&] { return Published.back()->RefreshToken != Published.front()->RefreshToken; }));
     for (const auto& announced : Published)
         EXPECT_NE(announced->RefreshToken, older->RefreshToken) << "the used-up tokens were announced";
@@ -359,6 +500,109 @@ TEST_F(HostedUserServiceRefreshTest, ASlowSaveOfAnOlderRefreshNeverReplacesTheNe
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->User->RefreshToken, latest->RefreshToken);
 }
+
+// A run meets a 401 and refreshes; the sign-out begins while the refresh's reply is on its way,
+// and the refresh ends while the sign-out is writing. Whatever the refresh brought is dropped:
+// the device is signed out, nothing announces the refreshed tokens after the sign-out, no
+// tokens stay stored, and the next start signs nobody in.
+TEST_F(HostedUserServiceRefreshTest, ARefreshThatEndsDuringASignOutLeavesTheDeviceSignedOut)
+{
+    const auto auth = SignInThroughServer();
+    Common::Threading::TaskCompletionSource<> releaseSignOut;
+    Common::Threading::TaskCompletionSource<> releaseRefreshSave;
+    const auto signOut = Held->HoldNext(releaseSignOut);
+    // The refresh's own save, should it come to one, waits until the sign-out has ended.
+    Held->HoldNext(releaseRefreshSave);
+
+    QCoro::Task<> signingOut = RefreshDuring([this] { return LoginService->Logout(); }, signOut);
+    const auto renewed = WaitFor(Chain->DataProvider->GetAuthentication());
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->RefreshToken, auth->RefreshToken) << "the client took the refreshed tokens during the sign-out";
+    releaseSignOut.SetResult();
+    WaitFor(std::move(signingOut));
+    releaseRefreshSave.TrySetResult();
+    ASSERT_TRUE(Await([&] { return Watched->Ended == Watched->Begun; })) << "the refresh's storing never ended";
+
+    EXPECT_FALSE(UserService->TryGetCurrentActiveUser()) << "still signed in after the sign-out";
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser()));
+    ASSERT_FALSE(Published.empty());
+    EXPECT_EQ(Published.back(), nullptr) << "the refreshed tokens were announced after the sign-out";
+    EXPECT_FALSE(WaitFor(Chain->DataProvider->GetAuthentication()));
+    for (const auto& row : StoredRows()) {
+        EXPECT_TRUE(row->ProtectedToken.isNull()) << "a token stayed stored";
+        EXPECT_TRUE(row->ProtectedRefreshToken.isNull()) << "a refresh token stayed stored";
+    }
+
+    Restart();
+    EXPECT_FALSE(WaitFor(UserService->GetCurrentActiveUser())) << "the next start signed in again";
+}
+
+struct OtherSignInCase
+{
+    const char* Name;
+    //! The first user signs out before the other signs in.
+    bool SignOutFirst;
+    //! The refresh ends while the other user's sign-in is storing it (otherwise once it ended).
+    bool DuringTheSignIn;
+};
+
+void PrintTo(const OtherSignInCase& c, std::ostream* out) { *out << c.Name; }
+
+class RefreshAcrossASignInTest : public HostedUserServiceRefreshTest, public ::testing::WithParamInterface<OtherSignInCase>
+{
+protected:
+    QCoro::Task<> SignOutThenIn(Models::Login::AuthenticationPtr other)
+    {
+        QCoro::Task<> signingOut = LoginService->Logout();
+        co_await std::move(signingOut);
+        QCoro::Task<> signingIn = UserService->SetCurrentUser(std::move(other));
+        co_await std::move(signingIn);
+    }
+};
+
+// The first user's refresh began before another user's sign-in and ends during it or after it:
+// its tokens are the first user's, so they never become the other user's, neither in this
+// process, nor in the client, nor stored for the next start.
+TEST_P(RefreshAcrossASignInTest, TheRefreshedTokensNeverReachTheOtherUser)
+{
+    const OtherSignInCase& c = GetParam();
+    SignInThroughServer();
+    const auto other = SignInResult(QUuid::createUuid(), std::vector<UserRole>{}, "other-access", "other-refresh");
+    SignedInUsers.push_back(other->SpecificUser->Id);
+    Common::Threading::TaskCompletionSource<> release;
+    std::optional<HeldMainDatabase::Hold> signInSave;
+    if (c.DuringTheSignIn)
+        signInSave = Held->HoldNext(release);
+    else
+        release.SetResult();
+
+    QCoro::Task<> signingIn = RefreshDuring(
+        [this, other, c]() { return c.SignOutFirst ? SignOutThenIn(other) : UserService->SetCurrentUser(other); },
+        signInSave);
+    release.TrySetResult();
+    WaitFor(std::move(signingIn));
+    ASSERT_TRUE(Await([&] { return Watched->Ended == Watched->Begun; })) << "the refresh's storing never ended";
+
+    const auto current = UserService->TryGetCurrentActiveUser();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->User->UserId, other->SpecificUser->Id);
+    EXPECT_EQ(current->User->Token, QStringLiteral("other-access")) << "the other user holds the first user's tokens";
+    EXPECT_EQ(current->User->RefreshToken, QStringLiteral("other-refresh"));
+    EXPECT_EQ(WaitFor(Chain->DataProvider->GetAuthentication()), other) << "the client sends the first user's tokens";
+    EXPECT_EQ(Published.back(), other);
+
+    Restart();
+    const auto restored = WaitFor(UserService->GetCurrentActiveUser());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->User->UserId, other->SpecificUser->Id);
+    EXPECT_EQ(restored->User->Token, QStringLiteral("other-access"));
+    EXPECT_EQ(restored->User->RefreshToken, QStringLiteral("other-refresh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SignIns, RefreshAcrossASignInTest,
+                         ::testing::Values(OtherSignInCase{"DuringTheSignIn", false, true},
+                                           OtherSignInCase{"AfterASignOutAndTheSignIn", true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HostedUserServiceTest, TheUserExtensionsNeedASignedInUser)
 {

@@ -83,11 +83,18 @@ protected:
             std::make_shared<Tests::FolderPathService>(Folder.path()),
             Implementations::SimpleStatusConstraints::DefaultCollection(), Definitions,
             std::make_shared<Services::Database::AppSchemaManager>(Definitions));
-        UserService = std::make_shared<Hosted::HostedUserService>(DatabasesOfUserService(), Aggregator, Protection);
+        UserService = CreateUserService(DatabasesOfUserService());
         Messenger = std::make_shared<Hosted::HostedAuthenticationMessenger>(Chain->DataProvider, UserService, Aggregator);
         LoginService = std::make_shared<Hosted::HostedLoginService>(
             Chain->Provider, Aggregator, Chain->Configuration, UserService,
             std::make_shared<Models::Login::LoginIdentificationFactory>(), Messenger);
+    }
+
+    //! The user service over the given databases; a test may watch it.
+    [[nodiscard]] virtual std::shared_ptr<Hosted::HostedUserService>
+    CreateUserService(std::shared_ptr<Services::Database::IDatabaseService> databases)
+    {
+        return std::make_shared<Hosted::HostedUserService>(std::move(databases), Aggregator, Protection);
     }
 
     //! The database service as the user service sees it; a test may put something in between.
