@@ -43,7 +43,15 @@ void DesktopInitializer::RegisterTypes(Core::PlatformServices& registry)
     registry.PdfPathService = std::make_shared<DesktopPdfPathService>(_folders, launcher, _crashReporter);
     registry.DeviceInfoProvider = std::make_shared<DeviceInfoProvider>(_settings);
     registry.CacheCleaner = std::make_shared<DesktopCacheCleanerService>();
-    registry.ToastService = std::make_shared<DesktopToastService>(QGuiApplication::applicationDisplayName());
+    const auto toasts = std::make_shared<DesktopToastService>(QGuiApplication::applicationDisplayName());
+    // Every toast shows in the window too: without a notification server (a bare desktop, Xvfb)
+    // the banner is all the technician sees of a failure.
+    QObject::connect(toasts.get(), &DesktopToastService::toastShown, toasts.get(),
+                     [host = std::weak_ptr(_pageHost)](const QString& header, const QString& body) {
+                         if (const auto pageHost = host.lock())
+                             pageHost->ShowToast(header, body);
+                     });
+    registry.ToastService = toasts;
     registry.FileService = std::make_shared<FileService>(_folders, launcher, _settings);
 
     registry.CrashReporter = _crashReporter;

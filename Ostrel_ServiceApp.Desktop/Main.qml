@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 
-// The one window of the application: a page stack that the navigator fills (QmlPageHost) and the
-// popup layer over it. Pages come from the page registry; nothing here knows them by name.
+// The one window of the application: a page stack that the navigator fills (QmlPageHost), the
+// popup layer over it and, over both, the banner of the toasts. Pages come from the page
+// registry; nothing here knows them by name.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
@@ -32,5 +33,13 @@ ApplicationWindow {
 
     function closePopup(popup) {
         popup.close();
+    }
+
+    function showToast(header, body) {
+        toastBanner.show(header, body);
+    }
+
+    ToastBanner {
+        id: toastBanner
     }
 }

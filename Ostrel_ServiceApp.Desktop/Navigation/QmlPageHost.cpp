@@ -1,5 +1,6 @@
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 
+#include "Lumivast.Common/Debugging/Logger.h"
 #include "Lumivast.Common/SimpleContracts.h"
 #include "Lumivast.Common/System/Exceptions.h"
 
@@ -12,6 +13,7 @@
 namespace Ostrel_ServiceApp::Desktop::Navigation {
 
 using Core::Shared::Navigation::PageKind;
+using Lumivast::Common::Debugging::Logger;
 using Core::Shared::Navigation::PageRegistration;
 using Lumivast::Common::System::InvalidOperationException;
 
@@ -93,6 +95,13 @@ void QmlPageHost::RemoveTop()
         return;
     Invoke(_window, top.IsPopup ? "closePopup" : "popPage", top.Object.data());
     top.Object->deleteLater();
+}
+
+void QmlPageHost::ShowToast(const QString& header, const QString& body)
+{
+    // A toast reports a failure: failing to show it only goes to the log.
+    if (!QMetaObject::invokeMethod(_window, "showToast", Q_ARG(QVariant, header), Q_ARG(QVariant, body)))
+        Logger::Warning(QStringLiteral("The main window has no function showToast; not shown: %1: %2").arg(header, body));
 }
 
 void QmlPageHost::Clear()

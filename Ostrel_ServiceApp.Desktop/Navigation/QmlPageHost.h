@@ -26,6 +26,9 @@ public:
     void Show(const QString& name, const Core::Shared::Navigation::PageRegistration& registration,
               QObject* viewModel) override;
     void RemoveTop() override;
+    //! Through the window's `showToast`: its banner over the page and the popups. A window
+    //! without that function is logged, not thrown: the toast reports a failure already.
+    void ShowToast(const QString& header, const QString& body) override;
 
     //! Deletes every page still shown (before the view models and the engine go at exit).
     void Clear();

@@ -86,8 +86,10 @@ int main(int argc, char** argv)
         PrintError(Lumivast::Common::System::ExceptionMessage(std::current_exception()));
     }
 
-    // Qt's own texts (the photo picker's buttons among them) in the application's language.
-    const Desktop::Services::QtTranslations qtTexts(Core::Shared::Localization::Localize().GetCurrentCultureInfo());
+    // Qt's own texts (the photo picker's buttons among them) and formats (the calendar's month
+    // names, the file dialog's dates and sizes) in the application's language, before any window
+    // or other thread exists.
+    const Desktop::Services::QtTranslations qtLanguage(Core::Shared::Localization::Localize().GetCurrentCultureInfo());
 
     QQuickStyle::setStyle(QStringLiteral("Universal"));
     QQmlApplicationEngine engine;

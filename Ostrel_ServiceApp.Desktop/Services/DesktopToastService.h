@@ -7,8 +7,9 @@
 namespace Ostrel_ServiceApp::Desktop::Services {
 
 //! Toasts as desktop notifications (org.freedesktop.Notifications on the session bus) and as the
-//! signal `toastShown`, which the window's in-app banner shows. Without a session bus or a
-//! notification server only the banner shows it. Used on the GUI thread.
+//! signal `toastShown`, which the desktop initialiser hands to the window's banner (the page
+//! host's ShowToast). Without a session bus or a notification server only the banner shows it.
+//! Used on the GUI thread.
 class DesktopToastService : public QObject, public Core::Shared::Services::IToastService
 {
     Q_OBJECT

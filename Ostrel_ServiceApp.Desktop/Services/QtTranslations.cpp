@@ -19,7 +19,9 @@ constexpr const char* Catalogues[] = {"qtbase", "qtdeclarative"};
 } // namespace
 
 QtTranslations::QtTranslations(const QLocale& language, const QString& folder)
+    : _previousLocale(QLocale())
 {
+    QLocale::setDefault(language);
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     for (const char* catalogue : Catalogues) {
         auto translator = std::make_unique<QTranslator>();
@@ -39,6 +41,7 @@ QtTranslations::~QtTranslations()
 {
     for (const auto& translator : _translators)
         QCoreApplication::removeTranslator(translator.get());
+    QLocale::setDefault(_previousLocale);
 }
 
 QStringList QtTranslations::Installed() const

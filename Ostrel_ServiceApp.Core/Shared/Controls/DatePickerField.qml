@@ -95,18 +95,16 @@ TextField {
                 }
             }
 
+            // The weekdays and the month's title in the application's language: the calendar
+            // takes Qt's default locale, which the head sets to it.
             DayOfWeekRow {
                 Layout.fillWidth: true
-                // Qt 6.4's qmllint does not know the QLocale value type of `locale`.
-                locale: grid.locale // qmllint disable type
             }
 
             MonthGrid {
                 id: grid
                 objectName: "monthGrid"
                 Layout.fillWidth: true
-                // Qt 6.4's qmllint does not know the QLocale value type of `locale`.
-                locale: Qt.locale("de_DE") // qmllint disable type
 
                 delegate: Label {
                     id: day

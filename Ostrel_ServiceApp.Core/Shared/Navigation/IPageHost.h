@@ -7,8 +7,9 @@
 
 namespace Ostrel_ServiceApp::Core::Shared::Navigation {
 
-//! Where the navigator's pages appear: the window's page stack and its popup layer. The head
-//! implements it over QML; tests record the calls. UI thread only.
+//! Where the navigator's pages appear: the window's page stack and its popup layer, and the
+//! window's banner for toasts. The head implements it over QML; tests record the calls. UI thread
+//! only.
 class IPageHost
 {
 public:
@@ -20,6 +21,9 @@ public:
     virtual void Show(const QString& name, const PageRegistration& registration, QObject* viewModel) = 0;
     //! Removes the top page or closes the top popup, and releases it.
     virtual void RemoveTop() = 0;
+    //! Shows a short message over the page and its popups for a few seconds, the header above
+    //! the text, and goes on at once; messages that come while one shows appear beside it.
+    virtual void ShowToast(const QString& header, const QString& body) = 0;
 
 protected:
     IPageHost() = default;

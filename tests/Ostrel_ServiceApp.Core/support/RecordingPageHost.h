@@ -9,8 +9,8 @@
 
 namespace Ostrel_ServiceApp::Testing {
 
-//! Records the pages the navigator shows, with their view models; a page named in `failing`
-//! cannot be created (Show throws as a page whose QML does not load).
+//! Records the pages the navigator shows, with their view models, and the toasts; a page named in
+//! `failing` cannot be created (Show throws as a page whose QML does not load).
 class RecordingPageHost final : public Core::Shared::Navigation::IPageHost
 {
 public:
@@ -26,10 +26,13 @@ public:
         shown.removeLast();
         viewModels.pop_back();
     }
+    void ShowToast(const QString& header, const QString& body) override { toasts.append(header + u'|' + body); }
 
     QStringList failing;
     QStringList shown;
     std::vector<QObject*> viewModels;
+    //! The toasts shown in the window, as "header|body".
+    QStringList toasts;
 };
 
 } // namespace Ostrel_ServiceApp::Testing

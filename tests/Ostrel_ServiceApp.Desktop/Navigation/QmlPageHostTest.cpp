@@ -1,14 +1,22 @@
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
 
+#include "Ostrel_ServiceApp.Core/PlatformServices.h"
+#include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
+
+#include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
+#include "tests/Ostrel_ServiceApp.Desktop/Fakes/RecordingCrashReporter.h"
+#include "tests/support/AsyncTest.h"
 #include "tests/support/GuiTestApplication.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +140,83 @@ TEST_F(QmlPageHostTest, PagesThatCannotBeShownFailWithTheReasonAndLeaveNothingBe
     const PageRegistration missing{QUrl::fromLocalFile(folder.filePath(QStringLiteral("Missing.qml"))), {}, PageKind::Page};
     EXPECT_ANY_THROW(host->Show(QStringLiteral("Missing"), missing, nullptr));
     EXPECT_EQ(CurrentItem(), nullptr);
+}
+
+// The shown items with this objectName below root, in the item tree (popups and the overlay too).
+void CollectShown(QQuickItem* root, const QString& objectName, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == objectName)
+            found.append(child);
+        CollectShown(child, objectName, found);
+    }
+}
+
+// Every toast of the platform's toast service shows in the window as well as on the desktop:
+// over the page, with its header above its text, one banner per toast, gone after its time.
+TEST_F(QmlPageHostTest, EveryToastShowsInTheWindowOverThePageForAWhile)
+{
+    host->Show(QStringLiteral("FirstPage"), Write(QStringLiteral("FirstPage.qml"), R"(import QtQuick
+Rectangle { property var vm; color: "#f0f0f0" })"), nullptr);
+    // The page host of the window is the platform's: the toast service reaches it as in the head.
+    const std::shared_ptr<QmlPageHost> windowHost(host.get(), [](QmlPageHost*) {});
+    auto settings = std::make_shared<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    DesktopInitializer platform(Services::LocalFolders(folder.filePath(QStringLiteral("data"))), windowHost,
+                                std::make_shared<Testing::RecordingCrashReporter>(), {}, settings);
+    Core::PlatformServices registry;
+    platform.RegisterTypes(registry);
+    ASSERT_NE(registry.ToastService, nullptr);
+    window->resize(1366, 768);
+    window->show();
+    ASSERT_TRUE(Testing::SpinUntil([this] { return window->isExposed(); }));
+
+    Lumivast::Testing::WaitFor(registry.ToastService->ShowSimpleToast(
+        QStringLiteral("Fehler"), QStringLiteral("Die Kokille konnte nicht gespeichert werden: disk I/O error")));
+    Lumivast::Testing::WaitFor(registry.ToastService->ShowSimpleToast(
+        QStringLiteral("Fehler"), QStringLiteral("Der Bericht kann nicht geöffnet werden.")));
+    Testing::SpinUntil([] { return false; }, 100); // the banner's layout
+    QList<QQuickItem*> toasts;
+    CollectShown(window->contentItem(), QStringLiteral("toast"), toasts);
+    ASSERT_EQ(toasts.size(), 2);
+    QStringList shown;
+    for (QQuickItem* toast : toasts) {
+        QList<QQuickItem*> header, body;
+        CollectShown(toast, QStringLiteral("toastHeader"), header);
+        CollectShown(toast, QStringLiteral("toastBody"), body);
+        ASSERT_EQ(header.size(), 1);
+        ASSERT_EQ(body.size(), 1);
+        shown << header[0]->property("text").toString() + u'|' + body[0]->property("text").toString();
+        // Inside the window and drawn over the page: the topmost item at its centre is its own.
+        const QRectF inWindow = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+        EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(inWindow))
+            << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height();
+        const QPointF centre = inWindow.center();
+        QQuickItem* top = window->contentItem()->childAt(centre.x(), centre.y());
+        ASSERT_NE(top, nullptr);
+        EXPECT_TRUE(top == toast || top->isAncestorOf(toast)) << top->metaObject()->className();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Fehler|Die Kokille konnte nicht gespeichert werden: disk I/O error"),
+                                  QStringLiteral("Fehler|Der Bericht kann nicht geöffnet werden.")}));
+#ifdef OSTREL_SCREENSHOT_DIR
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        window->resize(size);
+        Testing::SpinUntil([] { return false; }, 100);
+        QDir().mkpath(QStringLiteral(OSTREL_SCREENSHOT_DIR));
+        EXPECT_TRUE(window->grabWindow().save(QDir(QStringLiteral(OSTREL_SCREENSHOT_DIR))
+                                                  .filePath(QStringLiteral("toast-%1x%2.png").arg(size.width()).arg(size.height()))));
+    }
+#endif
+
+    // They go after a few seconds by themselves.
+    EXPECT_TRUE(Testing::SpinUntil(
+        [&] {
+            QList<QQuickItem*> left;
+            CollectShown(window->contentItem(), QStringLiteral("toast"), left);
+            return left.isEmpty();
+        },
+        20000));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinting.h"
 // The photo picker's dialog below draws Qt Quick items with pictures.
 #include "tests/support/QtQuickLeakSuppressions.h"
 
@@ -40,13 +41,21 @@ void CollectTexts(QQuickItem* root, QHash<QString, QQuickItem*>& texts)
 TEST(QtTranslationsTest, QtsOwnTextsSpeakTheApplicationsLanguageWhileInstalled)
 {
     EXPECT_EQ(QtText("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    const QLocale system = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         const QtTranslations german(QLocale(QStringLiteral("de-DE")));
         EXPECT_EQ(german.Installed(), (QStringList{QStringLiteral("qtbase_de"), QStringLiteral("qtdeclarative_de")}));
         EXPECT_EQ(QtText("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
         EXPECT_EQ(QtText("QPlatformTheme", "Open"), QStringLiteral("Öffnen"));
+        // What Qt formats itself (the file dialog's dates and sizes, the calendar's months).
+        EXPECT_EQ(QLocale().name(), QStringLiteral("de_DE"));
+        EXPECT_EQ(QLocale().standaloneMonthName(12), QStringLiteral("Dezember"));
+        EXPECT_EQ(QLocale().formattedDataSize(4096), QStringLiteral("4,00 KiB"));
     }
     EXPECT_EQ(QtText("QPlatformTheme", "Cancel"), QStringLiteral("Cancel")) << "removed with the object";
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US")) << "the locale before it comes back with the object";
+    QLocale::setDefault(system);
 
     // English is Qt's own language; a language without catalogues keeps it, and says so.
     const QtTranslations english(QLocale(QStringLiteral("en-US")));

@@ -2,6 +2,7 @@
 
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/Image/ImageViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Configuration/ServerUrlOverride.h"
+#include "Ostrel_ServiceApp.Core/Shared/Localization/Localize.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/IAuthService.h"
 #include "Ostrel_ServiceApp.Core/Sync/Presentation/SyncViewModel.h"
 #include "Ostrel_ServiceApp.Desktop/DesktopInitializer.h"
@@ -12,6 +13,7 @@
 #include "tests/Ostrel_ServiceApp.Core/support/SpinUntil.h"
 #include "tests/support/AsyncTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -60,6 +62,10 @@ void EndToEndTest::SetUp()
     server.Start();
     Core::Shared::Configuration::ServerUrlOverride::Set(server.BaseUrl());
 
+    qtLanguage = std::make_unique<Desktop::Services::QtTranslations>(
+        Core::Shared::Localization::Localize(std::make_shared<QSettings>(root.filePath(QStringLiteral("settings.ini")),
+                                                                         QSettings::IniFormat))
+            .GetCurrentCultureInfo());
     engine.addImageProvider(QString::fromLatin1(Core::Checklist::Presentation::Image::ImageViewModel::ProviderName),
                             new Desktop::Services::ChecklistImageProvider());
     engine.load(QUrl::fromLocalFile(QStringLiteral(OSTREL_MAIN_QML)));
@@ -87,6 +93,7 @@ void EndToEndTest::TearDown()
     if (pageHost)
         pageHost->Clear();
     app.reset();
+    qtLanguage.reset();
     Core::Shared::Configuration::ServerUrlOverride::Set(std::nullopt);
 }
 
@@ -287,9 +294,11 @@ void EndToEndTest::PickInFileDialog(const QString& filePath)
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, fileRow->property("index").toInt()), Q_ARG(int, 4));
     QTest::qWait(50);
     Tap(fileRow);
-    QQuickItem* open = FirstBelow(popupItem, [](QQuickItem* item) {
+    // The button's text in the application's language ("Öffnen").
+    const QString openText = QCoreApplication::translate("QPlatformTheme", "Open");
+    QQuickItem* open = FirstBelow(popupItem, [&openText](QQuickItem* item) {
         return item->inherits("QQuickAbstractButton") && item->property("text").toString().remove(QLatin1Char('&'))
-                                                              == QLatin1String("Open");
+                                                              == openText;
     });
     ASSERT_NE(open, nullptr) << "the file dialog has no Open button";
     ASSERT_TRUE(SpinUntil([&] { return open->isEnabled(); }, 5000));

@@ -2,6 +2,7 @@
 
 #include "Ostrel_ServiceApp.Core/App.h"
 #include "Ostrel_ServiceApp.Desktop/Navigation/QmlPageHost.h"
+#include "Ostrel_ServiceApp.Desktop/Services/QtTranslations.h"
 
 #include "tools/ReferenceServer/Server.h"
 
@@ -84,6 +85,8 @@ protected:
 
     QTemporaryDir root;
     ReferenceServer::Server server;
+    //! Qt's texts and formats in the application's language, as the head applies it at start-up.
+    std::unique_ptr<Desktop::Services::QtTranslations> qtLanguage;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
     std::shared_ptr<Desktop::Navigation::QmlPageHost> pageHost;

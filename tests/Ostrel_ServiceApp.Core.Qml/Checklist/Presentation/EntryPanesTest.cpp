@@ -1,5 +1,6 @@
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistEntryViewModel.h"
 #include "Ostrel_ServiceApp.Core/Checklist/Presentation/ChecklistResultViewModel.h"
+#include "Ostrel_ServiceApp.Core/Shared/Styles/Colors/ColorResources.h"
 
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
 #include "tests/Ostrel_ServiceApp.Core.Qml/TestPictures.h"
@@ -7,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLocale>
+#include <QQmlProperty>
 
 #include <cmath>
 #include <string>
@@ -14,6 +16,7 @@
 using namespace Ostrel_ServiceApp::Core::Checklist::Presentation;
 using Ostrel_ServiceApp::Core::Shared::Enums::ChecklistType;
 using Ostrel_ServiceApp::Core::Shared::Enums::PressureType;
+using Ostrel_ServiceApp::Core::Shared::Styles::Colors::ColorResources;
 using Ostrel_ServiceApp::Core::Tests::RecordingChecklistProvider;
 
 namespace {
@@ -173,6 +176,108 @@ TEST_F(EntryPanesTest, PressurePaneFlipsTheMediumAndCommitsOnFocusLoss)
     const auto other = Entry(ChecklistType::Normal);
     pane->setProperty("entry", QVariant::fromValue(other.get()));
     EXPECT_FALSE(pane->isVisible());
+}
+
+// What a technician types into a layer box is stored as the number meant: "." from the number
+// pad is the decimal point in a text without a comma, and groups digits beside one. A text that
+// is no number is not taken: the box keeps it, framed in the error colour, and the stored value
+// stays until it is corrected.
+TEST_F(EntryPanesTest, ALayerBoxStoresTheNumberTypedAndMarksATextThatIsNoNumber)
+{
+    const auto entry = Entry(ChecklistType::Layer);
+    auto layer = std::make_shared<Layer::LayerViewModel>();
+    layer->SetChecklistResultId(result->Id());
+    layer->SetLabelInputLeft0(u"Dicke oben"_qs);
+    layer->SetLabelInputLeft1(u"Dicke unten"_qs);
+    layer->EnableAutoSave(provider);
+    result->SetLayer(layer);
+    QQuickItem* pane = Pane(QStringLiteral("Checklist/Presentation/Layer/LayerChecklistView.qml"), entry.get());
+    ASSERT_NE(pane, nullptr);
+    auto* box = Find<QQuickItem>("leftValue0");
+    auto* next = Find<QQuickItem>("leftValue1");
+    ASSERT_TRUE(box && next);
+    auto* frame = box->findChild<QQuickItem*>(u"invalidFrame"_qs);
+
+    struct Case
+    {
+        const char* Typed;
+        bool ByEnter; // the return key; otherwise a tap on the next box
+        std::optional<double> Stored; // none: the box is left empty
+        bool Taken = true;
+    };
+    const double before = 2.5;
+    for (const Case& c : {Case{"0.750", true, 0.75}, Case{"0.75", false, 0.75}, Case{"0,75", true, 0.75},
+                          Case{"1.5", false, 1.5}, Case{"1.234,5", true, 1234.5}, Case{"1.234.567", false, 1234567.0},
+                          Case{"-0.5", true, -0.5}, Case{"2.1236", false, 2.124}, Case{"", true, std::nullopt},
+                          Case{"1.2.3", true, before, false}, Case{"12.34,5", false, before, false},
+                          Case{".", true, before, false}, Case{"-", false, before, false}}) {
+        SCOPED_TRACE(c.Typed);
+        layer->SetValueLeft0(before);
+        Click(next);
+        Click(box);
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Delete);
+        for (const char key : std::string(c.Typed))
+            QTest::keyClick(window.get(), key);
+        if (c.ByEnter) {
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            Settle();
+        } else {
+            Click(next);
+        }
+        EXPECT_EQ(layer->ValueLeft0(), c.Stored);
+        EXPECT_EQ(box->property("invalid").toBool(), !c.Taken);
+        EXPECT_EQ(frame && frame->isVisible(), !c.Taken);
+        if (!c.Taken) {
+            EXPECT_EQ(box->property("text").toString(), QString::fromLatin1(c.Typed));
+            EXPECT_EQ(QQmlProperty::read(frame, u"border.color"_qs).value<QColor>(), ColorResources().BaseRed());
+            if (std::string(c.Typed) == "1.2.3") {
+                Shot(QStringLiteral("LayerChecklistView-not-a-number"));
+                window->resize(1366, 768);
+                pane->setSize(QSizeF(window->width() - 40, window->height() - 40));
+                Shot(QStringLiteral("LayerChecklistView-not-a-number-1366x768"));
+            }
+        }
+    }
+    // Another entry shows its own value, unmarked, also when it is the same number; so does the
+    // marked entry when it comes back: the text that was not taken is not kept for it.
+    auto otherLayer = std::make_shared<Layer::LayerViewModel>();
+    otherLayer->SetValueLeft0(before);
+    auto otherResult = ChecklistResultViewModel::Create(QUuid::createUuid(), QUuid::createUuid());
+    otherResult->SetLayer(otherLayer);
+    auto otherEntry = std::make_shared<ChecklistEntryViewModel>();
+    otherEntry->SetType(ChecklistType::Layer);
+    otherEntry->SetResult(otherResult);
+    pane->setProperty("entry", QVariant::fromValue(otherEntry.get()));
+    Settle();
+    EXPECT_EQ(box->property("text").toString(), u"2,500 mm"_qs);
+    EXPECT_FALSE(frame && frame->isVisible());
+    pane->setProperty("entry", QVariant::fromValue(entry.get()));
+    Settle();
+    EXPECT_EQ(box->property("text").toString(), u"2,500 mm"_qs);
+    EXPECT_FALSE(frame && frame->isVisible());
+
+    // A marked box keeps its text when it gets the focus again; corrected, it takes the number
+    // and drops its frame.
+    Click(box);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string("1.2.3"))
+        QTest::keyClick(window.get(), key);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_TRUE(frame && frame->isVisible());
+    EXPECT_TRUE(box->hasActiveFocus()) << "the return key leaves the focus for the correction";
+    Click(next);
+    Click(box);
+    EXPECT_EQ(box->property("text").toString(), u"1.2.3"_qs);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string("3,5"))
+        QTest::keyClick(window.get(), key);
+    Click(next);
+    EXPECT_EQ(layer->ValueLeft0(), std::optional<double>(3.5));
+    EXPECT_FALSE(frame && frame->isVisible());
+    EXPECT_EQ(box->property("text").toString(), u"3,500 mm"_qs);
+    QCoro::waitFor(layer->WhenSaved());
 }
 
 // The layer pane shows the right column only while the top choice has a right side.

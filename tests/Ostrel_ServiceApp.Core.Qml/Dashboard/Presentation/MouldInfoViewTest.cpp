@@ -1,11 +1,15 @@
 #include "Ostrel_ServiceApp.Core/Dashboard/Presentation/MouldInfoViewModel.h"
 #include "Ostrel_ServiceApp.Core/Shared/Events/SelectMouldEvent.h"
 
+#include "Ostrel_ServiceApp.Desktop/Services/QtTranslations.h"
+
 #include "tests/Ostrel_ServiceApp.Core.Qml/PageFixture.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeMouldServices.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakeNavigator.h"
 #include "tests/Ostrel_ServiceApp.Core/support/FakePdfServices.h"
 #include "tests/support/QtPrinting.h"
+
+#include <QLocale>
 
 using Lumivast::Common::System::DateTime;
 using Ostrel_ServiceApp::Core::Checklist::Presentation::Sparepart::SparepartListViewModel;
@@ -177,4 +181,35 @@ TEST_F(MouldInfoViewTest, TheFormGoesFromNoMouldToANewMouldToAStoredMouldWithIts
     ASSERT_NE(file, nullptr);
     Click(file);
     EXPECT_EQ(paths->Launched, QStringList{vm->Files()[1]->FullPath()});
+}
+
+// The calendar is drawn by Qt: once the application's language is applied, as the head applies it
+// at start-up, its month names are German whatever the system's locale (here C, as under a bare
+// Xvfb), also for the month it opens on first, today's for a new mould.
+TEST_F(MouldInfoViewTest, TheDatePickerNamesTheMonthInTheApplicationsLanguage)
+{
+    static const char* const germanMonths[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
+                                               "August", "September", "Oktober", "November", "Dezember"};
+    const auto title = [](const QDate& month) {
+        return QString::fromUtf8(germanMonths[month.month() - 1]) + u' ' + QString::number(month.year());
+    };
+    const QLocale system = QLocale();
+    QLocale::setDefault(QLocale::c());
+    {
+        const Ostrel_ServiceApp::Desktop::Services::QtTranslations language(QLocale(QStringLiteral("de-DE")));
+        Load(QStringLiteral("Dashboard/Presentation/MouldInfoView.qml"), vm.get());
+        const auto mould = NewMould();
+        const QDate today = QDate::currentDate();
+        mould->SetManufacturingDate(DateTime(today.year(), today.month(), today.day(), 8, 0, 0));
+        Select(mould);
+        Click(Find("manufacturingDateField"));
+        EXPECT_EQ(Text("monthTitle"), title(today));
+        Shot(QStringLiteral("mould-info-date-picker-german"));
+        window->resize(1366, 768);
+        qobject_cast<QQuickItem*>(page)->setSize(window->size());
+        Shot(QStringLiteral("mould-info-date-picker-german-1366x768"));
+        Click(Find("nextMonthButton"));
+        EXPECT_EQ(Text("monthTitle"), title(today.addMonths(1)));
+    }
+    QLocale::setDefault(system);
 }
