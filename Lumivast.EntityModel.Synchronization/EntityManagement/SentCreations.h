@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/CreationMark.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/SentCreation.h"
 
 #include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
@@ -13,15 +14,16 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 
 //! The marks of creates sent for local rows (the table of Models::Database::SentCreation in the
 //! user's database): the insertion upload marks a row before its POST goes out, and a local
-//! deletion of a pending insertion asks whether its create was sent. Each operation is one
-//! statement with bound values. The table is made on first use by each instance (created when
-//! missing), so databases of every schema version get it without a migration step and older
-//! builds simply ignore it. Usable from any task.
+//! deletion of a pending insertion asks whether its create was sent. Each write is one statement
+//! with bound values. The user schema makes the table (an older one gains its missing columns);
+//! each instance also makes it on first use, for a database of another schema. Older builds
+//! ignore the table and the columns they do not know. Usable from any task.
 class SentCreations
 {
 public:
@@ -30,19 +32,37 @@ public:
     explicit SentCreations(Connection connection) : _connection(Common::SimpleContracts::NotNull(std::move(connection))) {}
 
     //! Marks the row as sent when it is stored with `insertStatus`, in the same statement as the
-    //! check; false, and no mark, when it is not (it was deleted locally meanwhile).
+    //! check; not marked when it is not (it was deleted locally meanwhile). `bodyHash`, the
+    //! fingerprint of the create about to be sent, is kept only by the row's first mark: a retry
+    //! leaves the first create's fingerprint in place, so it still tells whether the row changed
+    //! here since the server may have stored it.
     template <typename T>
-    [[nodiscard]] QCoro::Task<bool> MarkIfPending(const T& row, QString insertStatus) const
+    [[nodiscard]] QCoro::Task<CreationMark> MarkIfPending(const T& row, QString insertStatus, QString bodyHash = {}) const
     {
+        using Common::Sqlite::Database::SqlValue;
         QCoro::Task<void> ensured = EnsureTable();
         co_await std::move(ensured);
         const auto mapping = Common::Sqlite::Database::TableMapping::Get<T>();
-        const QString sql = QStringLiteral("insert or replace into %1(%2,%3) select ?,? where exists (select 1 from %4 where %5 = ? and %6 = ?)")
-                                .arg(Table(), Quote(QStringLiteral("RowId")), Quote(QStringLiteral("TableName")),
-                                     Quote(mapping->TableName()), Quote(mapping->PK()->Name()), StatusColumn(*mapping));
+        // Only this row's upload writes its mark, so the mark read here is the one the insert
+        // below finds.
+        QCoro::Task<std::vector<std::shared_ptr<Models::Database::SentCreation>>> read =
+            _connection->template QueryAsync<Models::Database::SentCreation>(
+                QStringLiteral("select * from %1 where %2 = ?").arg(Table(), Quote(QStringLiteral("RowId"))), {SqlValue(row.Id)});
+        const auto earlier = co_await std::move(read);
+        const QString sql =
+            QStringLiteral("insert into %1(%2,%3,%4) select ?,?,? where exists (select 1 from %5 where %6 = ? and %7 = ?) "
+                           "on conflict(%2) do update set %3 = excluded.%3")
+                .arg(Table(), Quote(QStringLiteral("RowId")), Quote(QStringLiteral("TableName")),
+                     Quote(QStringLiteral("FirstBodyHash")), Quote(mapping->TableName()), Quote(mapping->PK()->Name()),
+                     StatusColumn(*mapping));
         QCoro::Task<int> marked = _connection->ExecuteAsync(
-            sql, {Common::Sqlite::Database::SqlValue(row.Id), mapping->TableName(), mapping->PK()->GetValue(&row), insertStatus});
-        co_return co_await std::move(marked) > 0;
+            sql, {SqlValue(row.Id), mapping->TableName(), bodyHash.isEmpty() ? SqlValue() : SqlValue(bodyHash),
+                  mapping->PK()->GetValue(&row), std::move(insertStatus)});
+        CreationMark mark;
+        mark.Marked = co_await std::move(marked) > 0;
+        mark.SentBefore = !earlier.empty();
+        mark.FirstBodyHash = earlier.empty() ? std::move(bodyHash) : earlier.front()->FirstBodyHash;
+        co_return mark;
     }
 
     //! Whether a create was sent for the row with the key in the table of T.

@@ -32,6 +32,18 @@ enum class FaultKind
     WrongBlobBytes,
     //! Blob upload: stored as usual but answered 200 instead of 201.
     UploadAnswered200,
+    //! Handled as usual, then answered without a body: with FaultRule::Status when that is a
+    //! success status (200, 201, 204), else with the status of the usual answer. A server that
+    //! answers a create without the row it stored.
+    EmptyReply,
+    //! Creates: a create of an "Id" the path holds already (live or deleted) is refused with
+    //! FaultRule::Status (409 or 422) and a JSON error body, as a server with a unique key does;
+    //! nothing is stored. A create of a new id is handled as usual and counts as a hit.
+    RefuseExistingId,
+    //! Creates: a new row is stored with FaultRule::Fields set over the sent ones (a server that
+    //! fills in or normalises fields) and answered 201 with the stored row; a repeated create is
+    //! answered as usual.
+    FillOnCreate,
 };
 
 } // namespace ReferenceServer

@@ -21,11 +21,15 @@ bool KindFitsRoute(FaultKind kind, RouteKind route)
         return route == RouteKind::BlobDownload;
     case FaultKind::UploadAnswered200:
         return route == RouteKind::BlobUpload;
+    case FaultKind::RefuseExistingId:
+    case FaultKind::FillOnCreate:
+        return route == RouteKind::Create;
     case FaultKind::Status:
     case FaultKind::Delay:
     case FaultKind::DropConnection:
     case FaultKind::TruncatedJson:
     case FaultKind::MalformedJson:
+    case FaultKind::EmptyReply:
         return true;
     }
     return false;

@@ -12,6 +12,8 @@ namespace ReferenceServer {
 enum class RouteKind
 {
     Other,
+    //! A POST of a new row to an entity path.
+    Create,
     PagedSync,
     PagedSnapshot,
     BlobDownload,

@@ -2,6 +2,7 @@
 
 #include "tools/ReferenceServer/FaultKind.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <chrono>
@@ -28,12 +29,15 @@ struct FaultRule
     //! How many matching requests it hits; 0 hits every one.
     int Times = 1;
 
-    //! FaultKind::Status: the status to answer.
+    //! FaultKind::Status and RefuseExistingId: the status to answer; FaultKind::EmptyReply: the
+    //! status to answer when it is a success status.
     int Status = 500;
     //! FaultKind::Delay: how long to wait.
     std::chrono::milliseconds Delay{0};
     //! FaultKind::ForeignNextLink: scheme and host of the foreign links.
     QString ForeignOrigin = QStringLiteral("https://foreign.invalid");
+    //! FaultKind::FillOnCreate: the fields the server sets on a new row.
+    QJsonObject Fields;
 };
 
 } // namespace ReferenceServer

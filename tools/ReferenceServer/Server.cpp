@@ -139,6 +139,7 @@ public:
             case Target::Snapshot: return RouteKind::PagedSnapshot;
             case Target::BlobDownload: return RouteKind::BlobDownload;
             case Target::BlobUpload: return RouteKind::BlobUpload;
+            case Target::Create: return RouteKind::Create;
             default: return RouteKind::Other;
             }
         }
@@ -348,6 +349,11 @@ void Server::Impl::Dispatch(const httplib::Request& request, httplib::Response& 
             if (reply.Status == 201)
                 reply.Status = 200;
             break;
+        case FaultKind::EmptyReply:
+            if (fault->Status >= 200 && fault->Status < 300)
+                reply.Status = fault->Status;
+            reply.Body.clear();
+            break;
         default:
             break;
         }
@@ -469,8 +475,15 @@ Reply Server::Impl::Handle(const Route& route, const httplib::Request& request, 
         std::unique_lock lock(DataMutex);
         EntityTable& table = Tables.at(route.Entity);
         // A repeated create (a retry after a lost reply) answers the row as stored.
-        if (const EntityTable::Row* existing = table.Find(body->value(QStringLiteral("Id")).toString()))
+        if (const EntityTable::Row* existing = table.Find(body->value(QStringLiteral("Id")).toString())) {
+            if (fault && fault->Kind == FaultKind::RefuseExistingId)
+                return Message(fault->Status, "A row with this \"Id\" exists already");
             return Reply{200, existing->Text};
+        }
+        if (fault && fault->Kind == FaultKind::FillOnCreate) {
+            for (auto field = fault->Fields.constBegin(); field != fault->Fields.constEnd(); ++field)
+                body->insert(field.key(), field.value());
+        }
         return Reply{201, table.Put(std::move(*body), Now()).Text};
     }
     case Target::Update: {

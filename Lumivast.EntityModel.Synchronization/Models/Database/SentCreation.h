@@ -19,8 +19,11 @@ struct SentCreation
     QUuid RowId;
     //! The table of the created row.
     QString TableName;
+    //! The fingerprint of the body of the first create sent for the row, kept through every
+    //! retry: whether the row changed here since then. Null for a mark of an older build.
+    QString FirstBodyHash;
 };
-BOOST_DESCRIBE_STRUCT(SentCreation, (), (RowId, TableName))
+BOOST_DESCRIBE_STRUCT(SentCreation, (), (RowId, TableName, FirstBodyHash))
 
 } // namespace Lumivast::EntityModel::Synchronization::Models::Database
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/CreationMark.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -25,9 +27,12 @@ public:
     [[nodiscard]] virtual QCoro::Task<void> StoreUploadReply(std::shared_ptr<T> reply, std::shared_ptr<T> uploaded,
                                                              QString insertStatus, QString updateStatus,
                                                              QString deleteStatus) = 0;
-    //! Marks that a create is about to be sent for the row, when the row is still stored with
-    //! `insertStatus`; false, and nothing is to be sent, when it is not.
-    [[nodiscard]] virtual QCoro::Task<bool> MarkCreationSent(std::shared_ptr<T> row, QString insertStatus) = 0;
+    //! Marks that a create with the body fingerprint `bodyHash` is about to be sent for the row,
+    //! when the row is still stored with `insertStatus`; not marked, and nothing is to be sent,
+    //! when it is not. Tells whether a create was sent before and the first one's fingerprint.
+    [[nodiscard]] virtual QCoro::Task<EntityManagement::CreationMark> MarkCreationSent(std::shared_ptr<T> row,
+                                                                                       QString insertStatus,
+                                                                                       QString bodyHash) = 0;
     //! Forgets the marks of sent creates whose rows are no longer stored with `insertStatus`.
     [[nodiscard]] virtual QCoro::Task<void> ForgetSettledCreations(QString insertStatus) = 0;
     //! Deletes the local row when it still has the status it was uploaded with (the server

@@ -133,11 +133,13 @@ public:
         co_await std::move(left);
     }
 
-    [[nodiscard]] QCoro::Task<bool> MarkCreationSent(Item row, QString insertStatus) override
+    [[nodiscard]] QCoro::Task<EntityManagement::CreationMark> MarkCreationSent(Item row, QString insertStatus,
+                                                                               QString bodyHash) override
     {
         if (!row)
             throw Common::System::ArgumentNullException(QStringLiteral("row"));
-        QCoro::Task<bool> marked = _sentCreations.MarkIfPending(*row, std::move(insertStatus));
+        QCoro::Task<EntityManagement::CreationMark> marked =
+            _sentCreations.MarkIfPending(*row, std::move(insertStatus), std::move(bodyHash));
         co_return co_await std::move(marked);
     }
 

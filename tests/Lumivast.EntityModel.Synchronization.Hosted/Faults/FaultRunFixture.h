@@ -52,6 +52,82 @@ inline void PrintTo(const MouldState& state, std::ostream* out)
     *out << state.Name.toStdString() << "@" << state.Version;
 }
 
+//! Requests a run of `engine` and waits for its end; a run that does not end within the limit
+//! aborts the test executable (a hang is a failure of its own).
+inline SynchronizationInfoPtr RunToEndOn(EngineServices& engine, std::chrono::milliseconds limit = 60s)
+{
+    const auto info = Lumivast::Testing::WaitFor(engine.SynchronizationService()->RequestSync(nullptr));
+    EXPECT_NE(info, nullptr) << "the gate refused the run";
+    if (!info)
+        return info;
+    Lumivast::Testing::WaitFor(info->SynchronizationTask(), limit);
+    EXPECT_TRUE(info->Finished());
+    EXPECT_EQ(engine.SynchronizationService()->GetActiveSync(), nullptr);
+    return info;
+}
+
+//! Another device of the same technician: an engine over folders, a database and a credential
+//! store of its own, signed in against the same server and with one run behind it. Lives on the
+//! test's thread, as the fixture's engine does.
+class SecondDevice
+{
+public:
+    SecondDevice(const QString& baseUrl, const QString& email, const QString& password)
+    {
+        EXPECT_TRUE(_root.isValid());
+        auto inputs = Synchronization::Testing::MakeEngineInputs(_root, baseUrl, _aggregator);
+        inputs.TokenProtection = _protection;
+        _engine = std::make_unique<EngineServices>(std::move(inputs));
+        const auto auth = Lumivast::Testing::WaitFor(_engine->LoginService()->Login(email, password));
+        _userId = auth->SpecificUser->Id;
+        Lumivast::Testing::WaitFor(_engine->UserService()->SetCurrentUser(auth));
+        _engine->SynchronizationLock()->SetInternetAvailable(true);
+        _engine->SynchronizationLock()->SetViewAllowsSync(true);
+        const auto first = Run();
+        EXPECT_TRUE(first && first->Success());
+    }
+    SecondDevice(const SecondDevice&) = delete;
+    SecondDevice& operator=(const SecondDevice&) = delete;
+
+    ~SecondDevice()
+    {
+        _engine.reset();
+        if (!_userId.isNull())
+            Lumivast::Testing::WaitFor(_protection->ForgetAsync(_userId));
+    }
+
+    SynchronizationInfoPtr Run() { return RunToEndOn(*_engine); }
+
+    [[nodiscard]] std::shared_ptr<Synchronization::Tests::Mould> LocalMould(const QUuid& id)
+    {
+        return Lumivast::Testing::WaitFor(Connection()->Connection()->FindAsync<Synchronization::Tests::Mould>(Common::Sqlite::Database::SqlValue(id)));
+    }
+
+    //! The technician of this device renames the mould, as the application writes it.
+    void Rename(const QUuid& id, const QString& name)
+    {
+        auto mould = LocalMould(id);
+        ASSERT_NE(mould, nullptr) << "the second device does not have the mould";
+        mould->Name = name;
+        ASSERT_TRUE(Lumivast::Testing::WaitFor(
+            Connection()->SyncStateEntityManager()->RepositoryFor<Synchronization::Tests::Mould>()->Update(mould)));
+    }
+
+private:
+    [[nodiscard]] std::shared_ptr<Services::Database::DbConnection> Connection()
+    {
+        return Lumivast::Testing::WaitFor(_engine->UserService()->GetCurrentActiveUser())->UserConnection;
+    }
+
+    QTemporaryDir _root;
+    std::shared_ptr<Framework::Events::EventAggregator> _aggregator = std::make_shared<Framework::Events::EventAggregator>();
+    std::shared_ptr<const Services::User::ActiveUserTokenProtection> _protection =
+        std::make_shared<const Services::User::ActiveUserTokenProtection>(
+            QStringLiteral("Lumivast.Tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    std::unique_ptr<EngineServices> _engine;
+    QUuid _userId;
+};
+
 class FaultRunFixture : public ::testing::Test
 {
 protected:
@@ -110,16 +186,12 @@ protected:
 
     //! Requests a run and waits for its end; a run that does not end within the limit aborts the
     //! test executable (a hang is a failure of its own).
-    SynchronizationInfoPtr RunToEnd(std::chrono::milliseconds limit = 60s)
+    SynchronizationInfoPtr RunToEnd(std::chrono::milliseconds limit = 60s) { return RunToEndOn(*Engine, limit); }
+
+    //! A second device of the technician, signed in and synchronised once.
+    [[nodiscard]] std::unique_ptr<SecondDevice> StartSecondDevice() const
     {
-        const auto info = Lumivast::Testing::WaitFor(Engine->SynchronizationService()->RequestSync(nullptr));
-        EXPECT_NE(info, nullptr) << "the gate refused the run";
-        if (!info)
-            return info;
-        Lumivast::Testing::WaitFor(info->SynchronizationTask(), limit);
-        EXPECT_TRUE(info->Finished());
-        EXPECT_EQ(Engine->SynchronizationService()->GetActiveSync(), nullptr);
-        return info;
+        return std::make_unique<SecondDevice>(Server.BaseUrl(), Email, Password);
     }
 
     QUuid PutServerMould(const QUuid& id, const QString& name)

@@ -52,6 +52,59 @@ protected:
         const auto remote = ServerMould(id);
         return remote && !remote->value(QStringLiteral("deleted_at")).isNull();
     }
+
+    [[nodiscard]] QString ServerName(const QUuid& id) const
+    {
+        const auto remote = ServerMould(id);
+        return remote ? remote->value(QStringLiteral("name")).toString() : QString();
+    }
+
+    //! The technician of this device renames the mould.
+    void RenameHere(const QUuid& id, const QString& name)
+    {
+        auto mould = LocalMould(id);
+        ASSERT_NE(mould, nullptr);
+        mould->Name = name;
+        ASSERT_TRUE(Lumivast::Testing::WaitFor(Moulds()->Update(mould)));
+    }
+
+    //! After a run without faults on both devices, both hold the server's row as "ok" under
+    //! `name`.
+    void ExpectBothDevicesHold(SecondDevice& other, const QUuid& id, const QString& name)
+    {
+        EXPECT_EQ(ServerName(id), name);
+        Inserted[id] = name;
+        ExpectNextRunConverges();
+        const auto there = other.Run();
+        EXPECT_TRUE(there->Success()) << Failures(there);
+        const auto mould = other.LocalMould(id);
+        ASSERT_NE(mould, nullptr);
+        EXPECT_EQ(mould->Name, name);
+        EXPECT_EQ(mould->SyncStatus, QStringLiteral("ok"));
+    }
+};
+
+//! A second device edits the mould whose create reply this device lost, this device edits it
+//! too or not; then this device sends its create again.
+struct RepeatedCreateCase
+{
+    const char* Name;
+    //! How the server answers the repeated create; FaultKind::Status for the usual answer.
+    FaultKind Answer = FaultKind::Status;
+    int Status = 0;
+    bool EditedHere = false;
+    bool EditedThere = false;
+    //! The mould's name on the server and both devices at the end.
+    const char* Final = "";
+};
+
+void PrintTo(const RepeatedCreateCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class RepeatedCreateTest : public LostReplyTest, public ::testing::WithParamInterface<RepeatedCreateCase>
+{
 };
 
 // The repeated create is answered with the row the server already holds; the edit made since
@@ -165,6 +218,117 @@ TEST_F(LostReplyTest, ADeletionWhileTheCreateIsInFlightReachesTheServer)
 
     ExpectNextRunConverges();
     EXPECT_TRUE(DeletedOnServer(mould->Id));
+}
+
+// The answer to a repeated create is taken as the server's row unless this device changed the
+// row since its first create went out: only then does the local data go up as an update. So an
+// edit made on another device meanwhile survives a repeated create of an unedited row, and an
+// edit made here reaches the server whatever the server's row holds. A server that answers a
+// repeated create without the row, or refuses it because the id exists, is asked for its row.
+TEST_P(RepeatedCreateTest, TheLocalDataGoesUpOnlyWhenTheRowChangedHereSinceTheFirstCreate)
+{
+    const RepeatedCreateCase c = GetParam();
+    const auto mould = CreateWithLostReply(QStringLiteral("L-first"));
+    ASSERT_NE(mould, nullptr);
+    const auto other = StartSecondDevice();
+    ASSERT_EQ(other->LocalMould(mould->Id)->Name, QStringLiteral("L-first")) << "the second device downloaded the create";
+    if (c.EditedThere) {
+        other->Rename(mould->Id, QStringLiteral("B-renamed"));
+        const auto there = other->Run();
+        ASSERT_TRUE(there->Success()) << Failures(there);
+        ASSERT_EQ(ServerName(mould->Id), QStringLiteral("B-renamed"));
+    }
+    if (c.EditedHere)
+        RenameHere(mould->Id, QStringLiteral("L-edited"));
+    const std::size_t putsBefore = Requests(QStringLiteral("PUT"), mould->Id);
+    if (c.Answer != FaultKind::Status)
+        Server.Faults().Add(FaultRule{.Kind = c.Answer, .Path = EngineTestDefinitions::MouldPath,
+                                      .Method = QStringLiteral("POST"), .Status = c.Status});
+
+    const auto run = RunToEnd();
+    EXPECT_TRUE(run->Success()) << Failures(run);
+    Server.Faults().Clear();
+    EXPECT_EQ(ServerName(mould->Id), QString::fromLatin1(c.Final));
+    EXPECT_EQ(Requests(QStringLiteral("PUT"), mould->Id) - putsBefore, c.EditedHere ? 1U : 0U)
+        << "an update only for an edit made here";
+    const auto local = LocalMould(mould->Id);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->Name, QString::fromLatin1(c.Final));
+    EXPECT_EQ(local->SyncStatus, QStringLiteral("ok"));
+    ExpectBothDevicesHold(*other, mould->Id, QString::fromLatin1(c.Final));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RepeatedCreateTest,
+    ::testing::Values(
+        RepeatedCreateCase{.Name = "RowEditedThere", .EditedThere = true, .Final = "B-renamed"},
+        RepeatedCreateCase{.Name = "RowEditedHereAndThere", .EditedHere = true, .EditedThere = true, .Final = "L-edited"},
+        RepeatedCreateCase{.Name = "Empty200EditedHere", .Answer = FaultKind::EmptyReply, .Status = 200, .EditedHere = true,
+                           .Final = "L-edited"},
+        RepeatedCreateCase{.Name = "Empty201EditedHere", .Answer = FaultKind::EmptyReply, .Status = 201, .EditedHere = true,
+                           .Final = "L-edited"},
+        RepeatedCreateCase{.Name = "Empty204EditedHere", .Answer = FaultKind::EmptyReply, .Status = 204, .EditedHere = true,
+                           .Final = "L-edited"},
+        RepeatedCreateCase{.Name = "Empty204EditedThere", .Answer = FaultKind::EmptyReply, .Status = 204, .EditedThere = true,
+                           .Final = "B-renamed"},
+        RepeatedCreateCase{.Name = "Refused409EditedHere", .Answer = FaultKind::RefuseExistingId, .Status = 409,
+                           .EditedHere = true, .Final = "L-edited"},
+        RepeatedCreateCase{.Name = "Refused422EditedThere", .Answer = FaultKind::RefuseExistingId, .Status = 422,
+                           .EditedThere = true, .Final = "B-renamed"},
+        RepeatedCreateCase{.Name = "Refused409Unedited", .Answer = FaultKind::RefuseExistingId, .Status = 409,
+                           .Final = "L-first"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A create sent by an older build left a mark without the first create's fingerprint: whether
+// the row changed here since is unknown, so the local data goes up whenever the server's row
+// differs, and an edit made before the upgrade is not lost.
+TEST_F(LostReplyTest, AMarkWithoutFingerprintSendsTheLocalDataWhenTheServersRowDiffers)
+{
+    const auto mould = CreateWithLostReply(QStringLiteral("L-first"));
+    ASSERT_NE(mould, nullptr);
+    Lumivast::Testing::WaitFor(UserConnection()->Connection()->ExecuteAsync(
+        QStringLiteral("update SentCreation set FirstBodyHash = null")));
+    RenameHere(mould->Id, QStringLiteral("L-edited"));
+
+    const auto run = RunToEnd();
+    EXPECT_TRUE(run->Success()) << Failures(run);
+    EXPECT_EQ(Requests(QStringLiteral("PUT"), mould->Id), 1U);
+    EXPECT_EQ(ServerName(mould->Id), QStringLiteral("L-edited"));
+    Inserted[mould->Id] = QStringLiteral("L-edited");
+    ExpectNextRunConverges();
+}
+
+// A 201 is a fresh create: what the server filled in on create is kept, with no update after it.
+TEST_F(LostReplyTest, AFreshCreateKeepsWhatTheServerFilledIn)
+{
+    auto mould = Synchronization::Tests::MakeMould(QStringLiteral("l-fresh"));
+    ASSERT_TRUE(Lumivast::Testing::WaitFor(Moulds()->Insert(mould)));
+    Server.Faults().Add(FaultRule{.Kind = FaultKind::FillOnCreate, .Path = EngineTestDefinitions::MouldPath,
+                                  .Fields = QJsonObject{{QStringLiteral("name"), QStringLiteral("L-FRESH")}}});
+
+    const auto run = RunToEnd();
+    EXPECT_TRUE(run->Success()) << Failures(run);
+    EXPECT_EQ(Requests(QStringLiteral("PUT"), mould->Id), 0U);
+    EXPECT_EQ(ServerName(mould->Id), QStringLiteral("L-FRESH"));
+    EXPECT_EQ(LocalMould(mould->Id)->Name, QStringLiteral("L-FRESH"));
+    Inserted[mould->Id] = QStringLiteral("L-FRESH");
+    ExpectNextRunConverges();
+}
+
+// A first create answered without the row is the row as sent: nothing is fetched.
+TEST_F(LostReplyTest, AFirstCreateAnsweredWithoutTheRowIsTheRowAsSent)
+{
+    auto mould = Synchronization::Tests::MakeMould(QStringLiteral("L-quiet"));
+    ASSERT_TRUE(Lumivast::Testing::WaitFor(Moulds()->Insert(mould)));
+    Server.Faults().Add(FaultRule{.Kind = FaultKind::EmptyReply, .Path = EngineTestDefinitions::MouldPath,
+                                  .Method = QStringLiteral("POST"), .Status = 204});
+
+    const auto run = RunToEnd();
+    EXPECT_TRUE(run->Success()) << Failures(run);
+    EXPECT_EQ(Requests(QStringLiteral("GET"), mould->Id), 0U);
+    EXPECT_EQ(LocalMould(mould->Id)->SyncStatus, QStringLiteral("ok"));
+    Inserted[mould->Id] = mould->Name;
+    ExpectNextRunConverges();
 }
 
 } // namespace

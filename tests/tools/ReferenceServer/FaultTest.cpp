@@ -177,6 +177,48 @@ TEST_F(FaultTest, BlobFaultsServeWrongBytesAndAnswerAnUploadWith200)
     EXPECT_EQ(client->Post(path, items)->status, 201);
 }
 
+TEST_F(FaultTest, CreateFaultsAnswerWithoutTheRowRefuseAKnownIdOrFillInFields)
+{
+    const auto post = [&](const QJsonObject& row) {
+        return client->Post("/api/product-data", QJsonDocument(row).toJson().toStdString(), "application/json");
+    };
+    FaultPlan& faults = server->Faults();
+
+    // Without a body, with the usual status or the one the rule names; the row is stored anyway.
+    faults.Add({.Kind = FaultKind::EmptyReply, .Method = QStringLiteral("POST")});
+    faults.Add({.Kind = FaultKind::EmptyReply, .Method = QStringLiteral("POST"), .Status = 204});
+    const auto fresh = post(Mould(10));
+    EXPECT_EQ(fresh->status, 201);
+    EXPECT_TRUE(fresh->body.empty());
+    const auto repeated = post(Mould(10, QStringLiteral("again")));
+    EXPECT_EQ(repeated->status, 204);
+    EXPECT_TRUE(repeated->body.empty());
+    EXPECT_EQ(server->Row(Moulds, Guid(10))->value(QStringLiteral("name")).toString(), QStringLiteral("Mould 10"));
+
+    // A known id is refused, deleted or not; a new one is stored as usual.
+    const int refusing = faults.Add({.Kind = FaultKind::RefuseExistingId, .Times = 0, .Status = 409});
+    server->DeleteRow(Moulds, Guid(2));
+    for (const int n : {1, 2}) {
+        const auto refused = post(Mould(n, QStringLiteral("again")));
+        EXPECT_EQ(refused->status, 409);
+        EXPECT_TRUE(Json(refused).contains(QStringLiteral("message")));
+        EXPECT_EQ(server->Row(Moulds, Guid(n))->value(QStringLiteral("name")).toString(), QStringLiteral("Mould %1").arg(n));
+    }
+    EXPECT_EQ(post(Mould(11))->status, 201);
+    EXPECT_EQ(faults.Hits(refusing), 3);
+    faults.Clear();
+
+    // Filled in on a new row only; the answer carries what was stored.
+    faults.Add({.Kind = FaultKind::FillOnCreate, .Times = 0, .Fields = QJsonObject{{QStringLiteral("name"), QStringLiteral("NORMALISED")}}});
+    const QJsonObject filled = Json(post(Mould(12)));
+    EXPECT_EQ(filled.value(QStringLiteral("name")).toString(), QStringLiteral("NORMALISED"));
+    EXPECT_EQ(*server->Row(Moulds, Guid(12)), filled);
+    EXPECT_EQ(Json(post(Mould(3, QStringLiteral("again")))).value(QStringLiteral("name")).toString(), QStringLiteral("Mould 3"));
+    // Other routes are not hit.
+    EXPECT_EQ(client->Put("/api/product-data/" + Guid(3).toStdString(), "{\"name\":\"put\"}", "application/json")->status, 200);
+    EXPECT_EQ(server->Row(Moulds, Guid(3))->value(QStringLiteral("name")).toString(), QStringLiteral("put"));
+}
+
 TEST_F(FaultTest, RulesSelectByRequestNumberPageMethodAndPathPrefix)
 {
     FaultPlan& faults = server->Faults();

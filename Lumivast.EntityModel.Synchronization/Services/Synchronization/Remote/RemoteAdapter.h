@@ -57,6 +57,15 @@ public:
 
     [[nodiscard]] QCoro::Task<EntityPtr> Insert(EntityPtr entity, std::stop_token cancellationToken) override
     {
+        QCoro::Task<typename IRemoteAdapter<T>::InsertReply> sent =
+            InsertWithStatus(std::move(entity), std::move(cancellationToken));
+        typename IRemoteAdapter<T>::InsertReply reply = co_await std::move(sent);
+        co_return std::move(reply.Row);
+    }
+
+    [[nodiscard]] QCoro::Task<typename IRemoteAdapter<T>::InsertReply> InsertWithStatus(EntityPtr entity,
+                                                                                        std::stop_token cancellationToken) override
+    {
         return SendRow(_client, Common::Net::Http::HttpMethod::Post(), _entityUri, std::move(entity),
                        std::move(cancellationToken));
     }
@@ -64,8 +73,10 @@ public:
     [[nodiscard]] QCoro::Task<EntityPtr> Update(EntityPtr entity, std::stop_token cancellationToken) override
     {
         QString path = PathWthId(RequireEntity(entity)->Id);
-        return SendRow(_client, Common::Net::Http::HttpMethod::Put(), std::move(path), std::move(entity),
-                       std::move(cancellationToken));
+        QCoro::Task<typename IRemoteAdapter<T>::InsertReply> sent = SendRow(
+            _client, Common::Net::Http::HttpMethod::Put(), std::move(path), std::move(entity), std::move(cancellationToken));
+        typename IRemoteAdapter<T>::InsertReply reply = co_await std::move(sent);
+        co_return std::move(reply.Row);
     }
 
     [[nodiscard]] QCoro::Task<bool> Delete(EntityPtr entity, std::stop_token cancellationToken) override
@@ -158,9 +169,10 @@ private:
         return Common::Serializing::Json::JsonConverter::Deserialize<EntityPtr>(body);
     }
 
-    static QCoro::Task<EntityPtr> SendRow(Common::Net::Http::IJsonHttpClientPtr client,
-                                          Common::Net::Http::HttpMethod method, QString path, EntityPtr entity,
-                                          std::stop_token ct)
+    //! The row of the reply, with the reply's status.
+    static QCoro::Task<typename IRemoteAdapter<T>::InsertReply> SendRow(Common::Net::Http::IJsonHttpClientPtr client,
+                                                                         Common::Net::Http::HttpMethod method, QString path,
+                                                                         EntityPtr entity, std::stop_token ct)
     {
         RequireEntity(entity);
         auto content = std::make_shared<Common::Net::Http::JsonContent>(client->Serializer(), entity);
@@ -171,7 +183,7 @@ private:
         const Common::Net::Http::HttpResponsePtr response = co_await std::move(sent);
         QCoro::Task<QByteArray> read = response->Content->ReadAsByteArrayAsync();
         const QByteArray body = co_await std::move(read);
-        co_return ParseRow(body);
+        co_return typename IRemoteAdapter<T>::InsertReply{ParseRow(body), response->StatusCode};
     }
 
     //! A 404 counts as deleted: the row is gone from the server either way (a create whose reply

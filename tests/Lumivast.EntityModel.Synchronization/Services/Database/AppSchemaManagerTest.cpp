@@ -20,7 +20,7 @@ QStringList Tables(const std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncCo
 {
     QStringList names;
     for (const char* table : {"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User", "UserRole",
-                              "UserLog", "BlobUploadIdentity", "ActiveUser"}) {
+                              "UserLog", "BlobUploadIdentity", "SentCreation", "ActiveUser"}) {
         if (WaitFor(connection->ExecuteScalarAsync<int>(
                 QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {QString::fromLatin1(table)})))
             names << QString::fromLatin1(table);
@@ -53,7 +53,7 @@ protected:
     AppSchemaManager Schemas{std::make_shared<Tests::TestEntityDefinition>()};
 };
 
-TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionTwo)
+TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionThree)
 {
     const auto manager = std::dynamic_pointer_cast<Common::Sqlite::Schema::SchemaManager>(Schemas.UserManager());
     ASSERT_TRUE(manager);
@@ -61,13 +61,13 @@ TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionTwo)
     for (const RecordType& type : *manager->ModelTypes())
         order.push_back(type.Name());
     EXPECT_EQ(order, (std::vector<QString>{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                           "UserRole", "UserLog", "BlobUploadIdentity"}));
+                                           "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation"}));
 
     const auto connection = Folder.Open();
     WaitFor(manager->Update(connection));
     EXPECT_EQ(Tables(connection), (QStringList{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                               "UserRole", "UserLog", "BlobUploadIdentity"}));
-    EXPECT_EQ(UserVersion(connection), 2);
+                                               "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation"}));
+    EXPECT_EQ(UserVersion(connection), 3);
 
     // A new manager on every read.
     EXPECT_NE(Schemas.MainManager(), Schemas.MainManager());
@@ -81,9 +81,25 @@ TEST_F(AppSchemaManagerTest, AUserDatabaseAtVersionOneGainsTheVersionTable)
     WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould(Id, Version, Name) values ('x', 1, 'kept')")));
     WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 1")));
     WaitFor(Schemas.UserManager()->Update(connection));
-    EXPECT_EQ(Tables(connection), (QStringList{"Mould", "VersionStorageModel"}));
-    EXPECT_EQ(UserVersion(connection), 2);
+    EXPECT_EQ(Tables(connection), (QStringList{"Mould", "VersionStorageModel", "SentCreation"}));
+    EXPECT_EQ(UserVersion(connection), 3);
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))), QStringLiteral("kept"));
+}
+
+// The sent marks of a database at version 2, written before their table had the fingerprint of
+// the first create, are kept; the table gains the column.
+TEST_F(AppSchemaManagerTest, AUserDatabaseAtVersionTwoGainsTheFingerprintOfItsSentMarks)
+{
+    const auto connection = Folder.Open();
+    WaitFor(connection->ExecuteAsync(
+        QStringLiteral("create table SentCreation (RowId varchar(36) primary key not null, TableName varchar)")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("insert into SentCreation values ('x', 'Mould')")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 2")));
+    WaitFor(Schemas.UserManager()->Update(connection));
+    EXPECT_EQ(UserVersion(connection), 3);
+    EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<int>(
+                  QStringLiteral("select count(*) from SentCreation where RowId = 'x' and FirstBodyHash is null"))),
+              1);
 }
 
 TEST_F(AppSchemaManagerTest, AMainDatabaseAtVersionOneGainsTheMissingColumns)
