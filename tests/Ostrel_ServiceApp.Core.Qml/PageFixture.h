@@ -98,6 +98,18 @@ protected:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
+    //! An item made by a view's delegate (outside the QObject tree), below `parent` in the item tree.
+    static QQuickItem* ItemBelow(QQuickItem* parent, const QString& name)
+    {
+        for (QQuickItem* child : parent->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = ItemBelow(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     //! Gives the window and the page that size, as a screen of that size would.
     void Resize(QSize size)
     {

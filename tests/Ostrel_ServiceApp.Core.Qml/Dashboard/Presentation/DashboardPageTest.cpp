@@ -87,17 +87,6 @@ protected:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, CentreOf(item));
         Settle();
     }
-    //! An item made by a view's delegate (outside the QObject tree), below `parent` in the item tree.
-    static QQuickItem* ItemBelow(QQuickItem* parent, const QString& name)
-    {
-        for (QQuickItem* child : parent->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = ItemBelow(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     //! The spare-part list of the demo data, one part of it from a maker with a long name.
     static QList<std::shared_ptr<SparepartViewModel>> DemoParts()
     {

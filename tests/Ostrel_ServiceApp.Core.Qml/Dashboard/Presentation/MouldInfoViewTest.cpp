@@ -80,17 +80,6 @@ protected:
             QTest::keyClick(window.get(), c.toLatin1());
         Settle();
     }
-    //! An item made by a view's delegate (outside the QObject tree), below `parent` in the item tree.
-    static QQuickItem* ItemBelow(QQuickItem* parent, const QString& name)
-    {
-        for (QQuickItem* child : parent->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = ItemBelow(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QString Text(const char* name) { return Find(name)->property("text").toString(); }
     bool Visible(const char* name) { return Find(name)->isVisible(); }
     QStringList Messages()
