@@ -9,6 +9,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Database/EntitySchemaVersionAttribute.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0001.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0002.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0003.h"
 
 #include "Lumivast.Common.Sqlite/Schema/MigrationAttribute.h"
 
@@ -37,6 +38,7 @@ void SynchronizationTypes::RegisterTypes(Common::Types::TypeRegistry& registry)
     AddStep<Services::Database::AppSchema::AppSchema0002>(module);
     AddStep<Services::Database::UserSchema::UserSchema0001>(module);
     AddStep<Services::Database::UserSchema::UserSchema0002>(module);
+    AddStep<Services::Database::UserSchema::UserSchema0003>(module);
     AddVersioned<Models::Database::Blob::Blob>(module, 1);
     AddVersioned<Models::Database::Blob::BlobUploadIdentity>(module, 1);
     AddVersioned<Models::Database::User::User>(module, 1);

@@ -1,6 +1,7 @@
 #include "Ostrel_ServiceApp.Core/CoreTypes.h"
 
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Schema/UserSchema/UserSchema0003.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Schema/UserSchema/UserSchema0004.h"
 
 #include "Lumivast.Common.Sqlite/ISchemaMigrator.h"
 #include "Lumivast.Common.Sqlite/Schema/MigrationAttribute.h"
@@ -9,11 +10,15 @@ namespace Ostrel_ServiceApp::Core {
 
 void CoreTypes::RegisterTypes(Lumivast::Common::Types::TypeRegistry& registry)
 {
-    using Step = Shared::Services::Sync::Schema::UserSchema::UserSchema0003;
-    registry.AddModule(ModuleName)
-        .Add<Step>()
+    using First = Shared::Services::Sync::Schema::UserSchema::UserSchema0003;
+    using UnsettledDeletions = Shared::Services::Sync::Schema::UserSchema::UserSchema0004;
+    Lumivast::Common::Types::ModuleInfo& module = registry.AddModule(ModuleName);
+    module.Add<First>()
         .Implements<Lumivast::Common::Sqlite::ISchemaMigrator>()
-        .With<Lumivast::Common::Sqlite::Schema::MigrationAttribute>(Step::TargetVersion);
+        .With<Lumivast::Common::Sqlite::Schema::MigrationAttribute>(First::TargetVersion);
+    module.Add<UnsettledDeletions>()
+        .Implements<Lumivast::Common::Sqlite::ISchemaMigrator>()
+        .With<Lumivast::Common::Sqlite::Schema::MigrationAttribute>(UnsettledDeletions::TargetVersion);
 }
 
 const Lumivast::Common::Types::ModuleInfo& CoreTypes::Module()

@@ -13,8 +13,9 @@
 namespace Lumivast::EntityModel::Synchronization::Services::Database {
 
 //! The engine's schemas: the main database holds ActiveUser; a user database holds the table of
-//! every registered entity type, then the engine's own tables. Both target version 2; their
-//! migration steps are the engine module's steps of the namespaces AppSchema and UserSchema.
+//! every registered entity type, then the engine's own tables. The main schema targets version 2,
+//! the user schema version 3; their migration steps are the engine module's steps of the
+//! namespaces AppSchema and UserSchema.
 //! A new schema manager on every read. The application derives from it to add its own tables
 //! and steps.
 class AppSchemaManager : public IAppSchemaManager
@@ -32,12 +33,12 @@ public:
     [[nodiscard]] virtual std::shared_ptr<Common::Sqlite::Schema::SchemaManager>
     CreateUserManager(const IAppEntityDefinition& appEntityDefinition) const;
     //! LastSuccessfulSyncDate, LastRepairSync, VersionStorageModel, User, UserRole, UserLog,
-    //! BlobUploadIdentity.
+    //! BlobUploadIdentity, UnsettledDeletion.
     [[nodiscard]] virtual std::vector<Common::Sqlite::Database::RecordType> GetUserModelTypes() const;
 
 protected:
     std::uint32_t MainSchemaVersion = 2;
-    std::uint32_t UserSchemaVersion = 2;
+    std::uint32_t UserSchemaVersion = 3;
     const std::shared_ptr<IAppEntityDefinition> _appEntityDefinition;
 };
 

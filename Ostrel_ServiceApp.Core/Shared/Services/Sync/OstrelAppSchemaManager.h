@@ -10,14 +10,14 @@ namespace Ostrel_ServiceApp::Core::Shared::Services::Sync {
 
 //! The application's schemas: the main database as the engine describes it (version 2); a user
 //! database with the table of every synchronised entity in registration order, then the engine's
-//! user tables, at version 3, without views or scripts. The migrator of the user database looks
-//! for steps in the core's module within the namespace of UserSchema0003, which holds only that
-//! step.
+//! user tables, at version 4, without views or scripts. The migrator of the user database looks
+//! for steps in the core's module within the namespace of UserSchema0003, which holds that step
+//! and UserSchema0004 (version 3 to 4: the engine's table of unsettled deletions).
 class OstrelAppSchemaManager final : public Lumivast::EntityModel::Synchronization::Services::Database::AppSchemaManager
 {
 public:
     //! The user schema version the application's databases carry.
-    static constexpr std::uint32_t OstrelUserSchemaVersion = 3;
+    static constexpr std::uint32_t OstrelUserSchemaVersion = 4;
 
     //! ArgumentNullException for none.
     explicit OstrelAppSchemaManager(

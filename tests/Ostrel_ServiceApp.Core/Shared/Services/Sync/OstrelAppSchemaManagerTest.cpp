@@ -43,12 +43,12 @@ int UserVersion(const Connection& connection)
 
 } // namespace
 
-TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTablesAtVersionThree)
+TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTablesAtVersionFour)
 {
     const OstrelAppSchemaManager schemas(Definitions());
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
     ASSERT_TRUE(manager);
-    EXPECT_EQ(manager->TargetSchemaVersion(), 3u);
+    EXPECT_EQ(manager->TargetSchemaVersion(), 4u);
     EXPECT_FALSE(manager->Views());
     ASSERT_TRUE(manager->CreationScripts());
     EXPECT_TRUE(manager->CreationScripts()->empty());
@@ -57,31 +57,31 @@ TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTables
         order << type.Name();
     EXPECT_EQ(order.mid(0, 3), (QStringList{"Blob", "ServiceGroup", "Mould"}));
     EXPECT_EQ(order.mid(20), (QStringList{"LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                          "UserRole", "UserLog", "BlobUploadIdentity"}));
+                                          "UserRole", "UserLog", "BlobUploadIdentity", "UnsettledDeletion"}));
 
     Lumivast::Testing::TemporaryDatabaseFolder folder;
     const auto connection = folder.Open();
     WaitFor(manager->Update(connection));
     const QStringList tables = Tables(connection);
-    EXPECT_EQ(tables.size(), 27) << tables.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(tables.size(), 28) << tables.join(QLatin1Char(' ')).toStdString();
     QStringList expected = order;
     expected.sort();
     EXPECT_EQ(tables, expected);
-    EXPECT_EQ(UserVersion(connection), 3);
+    EXPECT_EQ(UserVersion(connection), 4);
 
     // A database at the version is left as it is, by a new manager as by the same one.
     WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould (Id, Name) values ('x', 'kept')")));
     WaitFor(std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager())->Update(connection));
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))),
               QStringLiteral("kept"));
-    EXPECT_EQ(UserVersion(connection), 3);
+    EXPECT_EQ(UserVersion(connection), 4);
 
     // The main database stays the engine's, at version 2; every read makes a new manager.
     EXPECT_EQ(schemas.MainManager()->TargetSchemaVersion(), 2u);
     EXPECT_NE(schemas.UserManager(), schemas.UserManager());
 }
 
-TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsStep)
+TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsSteps)
 {
     const OstrelAppSchemaManager schemas(Definitions());
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
@@ -93,4 +93,28 @@ TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsStep)
               QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0003"));
     // Marked with target version 1, so it runs only from version 0.
     EXPECT_TRUE(migrator->DiscoverMigrators(1, 3).empty());
+    const auto fromThree = migrator->DiscoverMigrators(3, 4);
+    ASSERT_EQ(fromThree.size(), 1u);
+    EXPECT_EQ(fromThree.front()->FullName(),
+              QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0004"));
+}
+
+// A user database stored at version 3 gains the engine's table of unsettled deletions and keeps
+// its rows.
+TEST(OstrelAppSchemaManagerTest, AUserDatabaseAtVersionThreeGainsTheTableOfUnsettledDeletions)
+{
+    const OstrelAppSchemaManager schemas(Definitions());
+    const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
+    Lumivast::Testing::TemporaryDatabaseFolder folder;
+    const auto connection = folder.Open();
+    WaitFor(manager->Update(connection));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("drop table UnsettledDeletion")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 3")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould (Id, Name) values ('x', 'kept')")));
+
+    WaitFor(std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager())->Update(connection));
+    EXPECT_TRUE(Tables(connection).contains(QStringLiteral("UnsettledDeletion")));
+    EXPECT_EQ(UserVersion(connection), 4);
+    EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))),
+              QStringLiteral("kept"));
 }

@@ -4,10 +4,10 @@
 
 namespace Ostrel_ServiceApp::Core::Shared::Services::Sync::Schema::UserSchema {
 
-//! The application's one migration step of the user database. It is marked with target version 1
-//! and changes nothing: the application's tables are created whole by the schema manager, and
-//! stored user databases carry version 3, so the step exists only to give the application's
-//! migrator its namespace.
+//! The application's first migration step of the user database. It is marked with target
+//! version 1 and changes nothing: the application's tables are created whole by the schema
+//! manager, and user databases stored before UserSchema0004 carry version 3, so the step exists
+//! only to give the application's migrator its namespace.
 class UserSchema0003 final : public Lumivast::Common::Sqlite::ISchemaMigrator
 {
 public:
