@@ -10,6 +10,7 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0001.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0002.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0003.h"
+#include "Lumivast.EntityModel.Synchronization/Services/Database/UserSchema/UserSchema0004.h"
 
 #include "Lumivast.Common.Sqlite/Schema/MigrationAttribute.h"
 
@@ -39,6 +40,7 @@ void SynchronizationTypes::RegisterTypes(Common::Types::TypeRegistry& registry)
     AddStep<Services::Database::UserSchema::UserSchema0001>(module);
     AddStep<Services::Database::UserSchema::UserSchema0002>(module);
     AddStep<Services::Database::UserSchema::UserSchema0003>(module);
+    AddStep<Services::Database::UserSchema::UserSchema0004>(module);
     AddVersioned<Models::Database::Blob::Blob>(module, 1);
     AddVersioned<Models::Database::Blob::BlobUploadIdentity>(module, 1);
     AddVersioned<Models::Database::User::User>(module, 1);

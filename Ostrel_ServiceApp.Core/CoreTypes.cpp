@@ -2,6 +2,7 @@
 
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Schema/UserSchema/UserSchema0003.h"
 #include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Schema/UserSchema/UserSchema0004.h"
+#include "Ostrel_ServiceApp.Core/Shared/Services/Sync/Schema/UserSchema/UserSchema0005.h"
 
 #include "Lumivast.Common.Sqlite/ISchemaMigrator.h"
 #include "Lumivast.Common.Sqlite/Schema/MigrationAttribute.h"
@@ -25,6 +26,7 @@ void CoreTypes::RegisterTypes(Lumivast::Common::Types::TypeRegistry& registry)
     Lumivast::Common::Types::ModuleInfo& module = registry.AddModule(ModuleName);
     AddStep<Shared::Services::Sync::Schema::UserSchema::UserSchema0003>(module);
     AddStep<Shared::Services::Sync::Schema::UserSchema::UserSchema0004>(module);
+    AddStep<Shared::Services::Sync::Schema::UserSchema::UserSchema0005>(module);
 }
 
 const Lumivast::Common::Types::ModuleInfo& CoreTypes::Module()

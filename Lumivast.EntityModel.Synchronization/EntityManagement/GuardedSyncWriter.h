@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/UnsettledDeletions.h"
 #include "Lumivast.EntityModel.Synchronization/Extensions/SynchronizableStatusConstrainsExtensions.h"
 #include "Lumivast.EntityModel.Synchronization/ISynchronizableStatusConstraintsCollection.h"
 
@@ -25,14 +26,20 @@ namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 //! database in the same step as the write, with every value bound.
 //!
 //! - `UpsertUnlessChanged`: inserts a downloaded row, or replaces the stored row only while it
-//!   is unmodified (its status is the Unmodified one, "ok", or null).
-//! - `DeleteUnlessChanged`: deletes rows only while they are unmodified or marked for deletion.
+//!   is unmodified (its status is the Unmodified one, "ok", or null). In the same transaction a
+//!   live row whose deletion here the server has not settled becomes a deletion again
+//!   (UnsettledDeletions::RestoreDeletions): a create that landed after its row's deletion does
+//!   not bring the row back.
+//! - `DeleteUnlessChanged`: deletes rows only while they are unmodified or marked for deletion;
+//!   in the same transaction the server's report settles their unsettled deletions
+//!   (UnsettledDeletions::ForgetReported).
 //! - `ReplaceIfUnchanged`: writes the server's reply to an upload only while the stored row is
 //!   still exactly as it was read before the upload.
 //! - `UpdateSyncError`: writes the error text of a row and nothing else.
 //!
 //! T is a mapped record with a primary key and a mapped SyncStatus member. Stateless beyond its
-//! connection and status texts; use from any number of tasks.
+//! connection, its status texts and whether it has made the table of unsettled deletions; use
+//! from any number of tasks.
 template <typename T>
 class GuardedSyncWriter
 {
@@ -64,22 +71,41 @@ public:
         if (!_pk || !_status)
             throw Common::System::InvalidOperationException(
                 QStringLiteral("%1 needs a primary key and a SyncStatus column for guarded writes").arg(_mapping->MappedTypeName()));
+        _unsettled = std::make_unique<const UnsettledDeletions>(_connection);
     }
 
-    //! Writes the rows in batches of at most 999 values; answers how many rows were inserted or
-    //! replaced (rows changed locally are left as they are and not counted).
+    //! Writes the rows in batches of at most 999 values, in one transaction with the restored
+    //! deletions; answers how many rows were inserted or replaced (rows changed locally are left
+    //! as they are and not counted).
     [[nodiscard]] QCoro::Task<int> UpsertUnlessChanged(std::vector<std::shared_ptr<T>> rows) const
     {
-        int written = 0;
-        auto statements = UpsertStatements(rows);
-        for (auto& statement : statements) {
-            QCoro::Task<int> executed = _connection->ExecuteAsync(std::move(statement.first), std::move(statement.second));
-            written += co_await std::move(executed);
-        }
-        co_return written;
+        QCoro::Task<void> ensured = EnsureTables();
+        co_await std::move(ensured);
+        // A savepoint, so that the writes may also run inside a transaction of the caller.
+        QCoro::Task<int> transaction = _connection->SynchronousConnection()->RunLockedAsync(
+            [statements = UpsertStatements(rows),
+             restore = RestoreDeletionsStatement()](Common::Sqlite::Database::SQLiteConnection& connection) {
+                int written = 0;
+                connection.RunInTransaction([&] {
+                    for (const auto& [sql, args] : statements)
+                        written += connection.Execute(sql, args);
+                    connection.Execute(restore.first, restore.second);
+                });
+                return written;
+            });
+        co_return co_await std::move(transaction);
+    }
+    //! Makes the tables the guarded writes use besides T's when they are missing; the upsert and
+    //! the delete do it themselves, a caller that runs their statements does it first.
+    [[nodiscard]] QCoro::Task<void> EnsureTables() const { return _unsettled->EnsureTables(); }
+    //! The statement that follows the upserts in their transaction: the live rows whose
+    //! deletion here is unsettled become deletions again.
+    [[nodiscard]] UnsettledDeletions::Statement RestoreDeletionsStatement() const
+    {
+        return UnsettledDeletions::RestoreDeletions<T>(_okStatus, _deleteStatus);
     }
     //! The statements UpsertUnlessChanged runs for the rows, with their arguments, for a caller
-    //! that runs several of them in one transaction.
+    //! that runs several of them in one transaction (followed by RestoreDeletionsStatement).
     [[nodiscard]] std::vector<std::pair<QString, std::vector<Common::Sqlite::Database::SqlValue>>>
     UpsertStatements(const std::vector<std::shared_ptr<T>>& rows) const
     {
@@ -112,12 +138,17 @@ public:
         co_return co_await std::move(upserted) == 1;
     }
 
-    //! Deletes the rows with these keys that are unmodified or marked for deletion, in batches;
-    //! answers how many were deleted.
+    //! Deletes the rows with these keys that are unmodified or marked for deletion, in batches,
+    //! each in one transaction with the settling of their unsettled deletions; answers how many
+    //! were deleted.
     template <typename Key>
     [[nodiscard]] QCoro::Task<int> DeleteUnlessChanged(std::vector<Key> keys) const
     {
         const std::size_t perStatement = std::size_t(Common::Sqlite::Utils::Batch::BatchDefaults::DeleteBatchSize - 2);
+        if (keys.empty())
+            co_return 0;
+        QCoro::Task<void> ensured = EnsureTables();
+        co_await std::move(ensured);
         int deleted = 0;
         for (std::size_t start = 0; start < keys.size(); start += perStatement) {
             const std::size_t end = std::min(keys.size(), start + perStatement);
@@ -127,8 +158,18 @@ public:
                 args.emplace_back(keys[i]);
             args.emplace_back(_okStatus);
             args.emplace_back(_deleteStatus);
-            QCoro::Task<int> statement = _connection->ExecuteAsync(DeleteSql(end - start), std::move(args));
-            deleted += co_await std::move(statement);
+            QCoro::Task<int> batch = _connection->SynchronousConnection()->RunLockedAsync(
+                [forget = UnsettledDeletions::ForgetReported<T>(keys, start, end, _deleteStatus),
+                 remove = std::pair(DeleteSql(end - start), std::move(args))](Common::Sqlite::Database::SQLiteConnection& connection) {
+                    int count = 0;
+                    connection.RunInTransaction([&] {
+                        // Settled first: it looks at the rows that are deletions here before they go.
+                        connection.Execute(forget.first, forget.second);
+                        count = connection.Execute(remove.first, remove.second);
+                    });
+                    return count;
+                });
+            deleted += co_await std::move(batch);
         }
         co_return deleted;
     }
@@ -226,6 +267,7 @@ private:
     }
 
     Connection _connection;
+    std::unique_ptr<const UnsettledDeletions> _unsettled;
     std::shared_ptr<const Common::Sqlite::Database::TableMapping> _mapping;
     const Column* _pk = nullptr;
     const Column* _status = nullptr;

@@ -18,7 +18,7 @@ public:
     using RepositoryFactory = std::shared_ptr<ISyncStateEntityRepository> (*)(
         const EntityModel::IEntityManager& entityManager,
         const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints,
-        const std::shared_ptr<const SentCreations>& sentCreations);
+        const std::shared_ptr<const UnsettledDeletions>& deletions);
 
     virtual ~ISyncStateEntityManager() = default;
 
@@ -42,10 +42,10 @@ private:
     static std::shared_ptr<ISyncStateEntityRepository> CreateRepository(
         const EntityModel::IEntityManager& entityManager,
         const std::shared_ptr<ISynchronizableStatusConstraintsCollection>& statusConstraints,
-        const std::shared_ptr<const SentCreations>& sentCreations)
+        const std::shared_ptr<const UnsettledDeletions>& deletions)
     {
         auto plain = Common::SimpleContracts::NotNull(entityManager.RepositoryFor<T>());
-        return std::make_shared<SyncStateEntityRepository<T>>(std::move(plain), statusConstraints, sentCreations);
+        return std::make_shared<SyncStateEntityRepository<T>>(std::move(plain), statusConstraints, deletions);
     }
 };
 

@@ -6,10 +6,10 @@ namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 
 SyncStateEntityManager::SyncStateEntityManager(std::shared_ptr<EntityModel::IEntityManager> entityManager,
                                                std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint,
-                                               std::shared_ptr<const SentCreations> sentCreations)
+                                               std::shared_ptr<const UnsettledDeletions> deletions)
     : _entityManager(std::move(entityManager))
     , _statusConstraint(std::move(statusConstraint))
-    , _sentCreations(std::move(sentCreations))
+    , _deletions(std::move(deletions))
 {
     if (!_entityManager)
         throw Common::System::ArgumentNullException(QStringLiteral("entityManager"));
@@ -26,7 +26,7 @@ std::shared_ptr<ISyncStateEntityRepository> SyncStateEntityManager::RepositoryFo
             return it->second;
     }
     // Built outside the lock: the factory asks the entity manager, which has locks of its own.
-    auto created = factory(*_entityManager, _statusConstraint, _sentCreations);
+    auto created = factory(*_entityManager, _statusConstraint, _deletions);
     const std::scoped_lock lock(_mutex);
     return _repositories.try_emplace(type, std::move(created)).first->second;
 }

@@ -12,11 +12,11 @@ namespace Lumivast::EntityModel::Synchronization::EntityManagement {
 class SyncStateEntityManager final : public ISyncStateEntityManager
 {
 public:
-    //! ArgumentNullException("entityManager"), then ("statusConstraint"). `sentCreations`, when
+    //! ArgumentNullException("entityManager"), then ("statusConstraint"). `deletions`, when
     //! given, goes to every repository (see SyncStateEntityRepository).
     SyncStateEntityManager(std::shared_ptr<EntityModel::IEntityManager> entityManager,
                            std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraint,
-                           std::shared_ptr<const SentCreations> sentCreations = nullptr);
+                           std::shared_ptr<const UnsettledDeletions> deletions = nullptr);
 
     using ISyncStateEntityManager::RepositoryFor;
 
@@ -27,7 +27,7 @@ protected:
 private:
     std::shared_ptr<EntityModel::IEntityManager> _entityManager;
     std::shared_ptr<ISynchronizableStatusConstraintsCollection> _statusConstraint;
-    std::shared_ptr<const SentCreations> _sentCreations;
+    std::shared_ptr<const UnsettledDeletions> _deletions;
     std::mutex _mutex;
     std::unordered_map<std::type_index, std::shared_ptr<ISyncStateEntityRepository>> _repositories;
 };

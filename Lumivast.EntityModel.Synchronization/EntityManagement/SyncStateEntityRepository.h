@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/Generics/ISyncStateEntityRepository.h"
-#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/UnsettledDeletions.h"
 #include "Lumivast.EntityModel.Synchronization/Exceptions/InvalidStatusException.h"
 #include "Lumivast.EntityModel.Synchronization/Extensions/SynchronizableStatusConstrainsExtensions.h"
 #include "Lumivast.EntityModel.Synchronization/ISynchronizable.h"
@@ -42,14 +42,17 @@ public:
 
     //! ArgumentNullException("repository"), then ("statusConstraints"); SynchronizationSemanticException
     //! when the constraints lack a status of the Insertion, Update or Deletion meaning.
-    //! `sentCreations`, the marks of the creates sent for rows of the same database, makes a
-    //! deletion of a pending insertion whose create was sent a deletion for the server; without
-    //! it every pending insertion leaves the table at once.
+    //! `deletions`, over the connection of the plain repository, makes Delete decide from the row
+    //! as stored, together with the marks of the creates sent for it, in the one write that
+    //! deletes (see UnsettledDeletions): a run may confirm or send the row at any moment, so the
+    //! caller's object may be out of date. Without it Delete decides from the caller's object
+    //! and every pending insertion leaves the table at once, which suits only a table no run
+    //! writes.
     SyncStateEntityRepository(std::shared_ptr<PlainRepository> repository,
                               std::shared_ptr<ISynchronizableStatusConstraintsCollection> statusConstraints,
-                              std::shared_ptr<const SentCreations> sentCreations = nullptr)
+                              std::shared_ptr<const UnsettledDeletions> deletions = nullptr)
         : _repository(std::move(repository))
-        , _sentCreations(std::move(sentCreations))
+        , _deletions(std::move(deletions))
     {
         using Extensions::SynchronizableStatusConstrainsExtensions;
         if (!_repository)
@@ -63,6 +66,11 @@ public:
             *_constraints, SynchronizationSemantics::Update);
         _deleteStatus = SynchronizableStatusConstrainsExtensions::EnforceFirstStatusWithSemantics(
             *_constraints, SynchronizationSemantics::Deletion);
+        _deletionStatuses.Insert = _insertStatus->Identifier();
+        _deletionStatuses.Delete = _deleteStatus->Identifier();
+        for (const SynchronizableStatus& status : *_constraints->ValidStatus())
+            if (_constraints->IsTransitionToStatusValid(status, *_deleteStatus))
+                _deletionStatuses.Deletable << status.Identifier();
     }
 
     [[nodiscard]] std::shared_ptr<PlainRepository> Repository() const override { return _repository; }
@@ -126,7 +134,7 @@ private:
         Update,         // the plain update, with the token
         UpdateNoToken,  // the plain update of a row whose status just changed
         Delete,         // the plain delete of the row
-        DeleteInsertion, // a pending insertion: a deletion for the server when its create was sent, else Delete
+        DeleteStored,   // the deletion the stored row allows (UnsettledDeletions::DeleteLocally)
     };
     struct Plan
     {
@@ -164,10 +172,16 @@ private:
         if (!row)
             throw Common::System::ArgumentNullException(QStringLiteral("synchronizable"));
         const QString status = row->GetSyncStatus();
-        // A row that never reached the server simply leaves the table; one whose create was sent
-        // may be on the server although no reply said so.
+        // A row object without a status was never written through this layer: nothing stored to
+        // decide from (the transition check logs it and refuses). An unknown status is a status
+        // error before any write, as for the other writes.
+        if (_deletions && !status.isNull()) {
+            (void)_constraints->StatusWithIdentifier(status);
+            return {Step::DeleteStored};
+        }
+        // A row that never reached the server simply leaves the table.
         if (!status.isNull() && status == _insertStatus->Identifier())
-            return {_sentCreations ? Step::DeleteInsertion : Step::Delete};
+            return {Step::Delete};
         return FromTransition(_constraints->TryTransitionToStatus(row.get(), *_deleteStatus), Step::UpdateNoToken);
     }
 
@@ -189,14 +203,9 @@ private:
     {
         if (plan.step == Step::Done)
             co_return plan.result;
-        if (plan.step == Step::DeleteInsertion) {
-            QCoro::Task<bool> asked = _sentCreations->template WasSent<T>(row->Id);
-            if (co_await std::move(asked)) {
-                row->SetSyncStatus(_deleteStatus->Identifier());
-                plan.step = Step::UpdateNoToken;
-            } else {
-                plan.step = Step::Delete;
-            }
+        if (plan.step == Step::DeleteStored) {
+            QCoro::Task<bool> deleted = DeleteStored(std::move(row));
+            co_return co_await std::move(deleted);
         }
         // The write's task is named before the await: GCC 12 destroys temporaries of a
         // co_await expression twice.
@@ -205,6 +214,28 @@ private:
                                 : plan.step == Step::UpdateNoToken ? _repository->Update(std::move(row))
                                                                    : _repository->Delete(std::move(row));
         co_return co_await std::move(write);
+    }
+
+    //! The deletion decided from the stored row: true when the row is a deletion for the server
+    //! now (also when it was one already) or left the table; false when the stored row cannot be
+    //! deleted (no status) or is not stored. The object takes the Delete status when the stored
+    //! row has it.
+    [[nodiscard]] QCoro::Task<bool> DeleteStored(EntityPtr row) const
+    {
+        using Done = UnsettledDeletions::LocalDeletion::Step;
+        QCoro::Task<UnsettledDeletions::LocalDeletion> deleting = _deletions->DeleteLocally<T>(row, _deletionStatuses);
+        const UnsettledDeletions::LocalDeletion deletion = co_await std::move(deleting);
+        if (deletion.Done == Done::Removed)
+            co_return true;
+        if (deletion.Done == Done::None) {
+            if (!deletion.Found)
+                co_return false;
+            // Logs a stored row without status; an unknown stored status is a status error.
+            if (_constraints->StatusWithIdentifier(deletion.StoredStatus).Identifier() != _deleteStatus->Identifier())
+                co_return false;
+        }
+        row->SetSyncStatus(_deleteStatus->Identifier());
+        co_return true;
     }
 
     [[nodiscard]] QCoro::Task<bool> WriteAll(EntityList rows, std::stop_token token,
@@ -240,11 +271,12 @@ private:
     }
 
     std::shared_ptr<PlainRepository> _repository;
-    std::shared_ptr<const SentCreations> _sentCreations;
+    std::shared_ptr<const UnsettledDeletions> _deletions;
     std::shared_ptr<ISynchronizableStatusConstraints> _constraints;
     std::optional<SynchronizableStatus> _insertStatus;
     std::optional<SynchronizableStatus> _updateStatus;
     std::optional<SynchronizableStatus> _deleteStatus;
+    UnsettledDeletions::Statuses _deletionStatuses;
 };
 
 } // namespace Lumivast::EntityModel::Synchronization::EntityManagement

@@ -10,6 +10,10 @@ enum class FaultKind
     Status,
     //! Wait FaultRule::Delay, then handle the request as usual (a delay past the client's time-out).
     Delay,
+    //! Hold the request, before it has any effect, until FaultPlan::ReleaseHeld (or the server
+    //! stops), then handle it as usual: a request the client has long given up on takes effect
+    //! late, at a moment the test chooses (a create landing after the deletion of its row).
+    HoldUntilReleased,
     //! Announce the full length of the reply, send half of its body, then close the connection.
     DropConnection,
     //! Answer 200 with the first half of the reply's body only (a complete HTTP reply).

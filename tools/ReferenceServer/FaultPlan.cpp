@@ -26,6 +26,7 @@ bool KindFitsRoute(FaultKind kind, RouteKind route)
         return route == RouteKind::Create;
     case FaultKind::Status:
     case FaultKind::Delay:
+    case FaultKind::HoldUntilReleased:
     case FaultKind::DropConnection:
     case FaultKind::TruncatedJson:
     case FaultKind::MalformedJson:
@@ -62,6 +63,32 @@ int FaultPlan::Hits(int id) const
     std::lock_guard lock(_mutex);
     const auto found = std::ranges::find(_entries, id, &Entry::Id);
     return found == _entries.end() ? 0 : found->Hits;
+}
+
+void FaultPlan::ReleaseHeld()
+{
+    {
+        std::lock_guard lock(_mutex);
+        ++_releases;
+    }
+    _released.notify_all();
+}
+
+int FaultPlan::Held() const
+{
+    std::lock_guard lock(_mutex);
+    return _held;
+}
+
+void FaultPlan::HoldUntilReleased(const std::atomic<bool>& stopping)
+{
+    std::unique_lock lock(_mutex);
+    const std::uint64_t heldAt = _releases;
+    ++_held;
+    // A stop sets the flag without the lock, so the wait looks at it every few milliseconds.
+    while (_releases == heldAt && !stopping)
+        _released.wait_for(lock, std::chrono::milliseconds(5));
+    --_held;
 }
 
 std::optional<FaultRule> FaultPlan::Take(const QString& method, const QString& path, qint64 requestNumber,

@@ -2,6 +2,9 @@
 
 #include "tools/ReferenceServer/FaultRule.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -31,6 +34,13 @@ public:
     //! How many requests the rule has hit so far (0 for an unknown id).
     [[nodiscard]] int Hits(int id) const;
 
+    //! FaultKind::HoldUntilReleased: lets every request held now go on (later ones are held anew).
+    void ReleaseHeld();
+    //! How many requests are held now.
+    [[nodiscard]] int Held() const;
+    //! Holds the calling serving thread until ReleaseHeld is called or `stopping` turns true.
+    void HoldUntilReleased(const std::atomic<bool>& stopping);
+
     //! Picks the fault for a request and counts the hit. method and path as in FaultRule;
     //! page is the requested page of a paged request (0 for others).
     [[nodiscard]] std::optional<FaultRule> Take(const QString& method, const QString& path,
@@ -50,6 +60,10 @@ private:
     mutable std::mutex _mutex;
     std::vector<Entry> _entries;
     int _nextId = 1;
+    std::condition_variable _released;
+    //! Counts the calls of ReleaseHeld: a held request waits until it moves on.
+    std::uint64_t _releases = 0;
+    int _held = 0;
 };
 
 } // namespace ReferenceServer

@@ -323,6 +323,8 @@ void Server::Impl::Dispatch(const httplib::Request& request, httplib::Response& 
     } else {
         if (fault && fault->Kind == FaultKind::Delay)
             SleepUnlessStopping(fault->Delay);
+        if (fault && fault->Kind == FaultKind::HoldUntilReleased)
+            Faults.HoldUntilReleased(Stopping);
         reply = Handle(route, request, fault);
     }
 

@@ -7,6 +7,7 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserLog.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserRole.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/SentCreation.h"
+#include "Lumivast.EntityModel.Synchronization/Models/Database/UnsettledDeletion.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Synchronization/LastRepairSync.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/AppSchema/AppSchema0002.h"
@@ -85,6 +86,7 @@ std::vector<RecordType> AppSchemaManager::GetUserModelTypes() const
         RecordType::Of<Models::Database::User::UserLog>(),
         RecordType::Of<Models::Database::Blob::BlobUploadIdentity>(),
         RecordType::Of<Models::Database::SentCreation>(),
+        RecordType::Of<Models::Database::UnsettledDeletion>(),
     };
 }
 

@@ -1,6 +1,5 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Database/DbConnection.h"
 
-#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/SyncStateEntityManager.h"
 
 #include "Lumivast.Common/System/ArgumentException.h"
@@ -36,7 +35,7 @@ std::shared_ptr<DbConnection> DbConnection::CreateUserConnection(
         throw Common::System::ArgumentNullException(QStringLiteral("synchronizationEntityManager"));
     bundle->_syncStateEntityManager = std::make_shared<EntityManagement::SyncStateEntityManager>(
         bundle->_entityManager, std::move(statusConstraint),
-        std::make_shared<const EntityManagement::SentCreations>(bundle->_connection));
+        std::make_shared<const EntityManagement::UnsettledDeletions>(bundle->_connection));
     bundle->_synchronizationConnection = std::move(synchronizationConnection);
     bundle->_synchronizationEntityManager = std::move(synchronizationEntityManager);
     return bundle;

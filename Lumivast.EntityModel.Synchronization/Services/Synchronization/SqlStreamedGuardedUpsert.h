@@ -27,9 +27,10 @@ namespace Lumivast::EntityModel::Synchronization::Services::Synchronization {
 //! replaced only while it is unmodified, so a local edit made while the run goes on is never
 //! overwritten. Push buffers; once `rowsPerTransaction` rows are buffered they are written at
 //! once, as upsert statements of the 999-value budget inside one transaction (one job on the
-//! connection); Flush writes the rest. A batch that fails is written again row by row; a row that
-//! fails there too is handed to the row-failure handler and counted, and the push or flush still
-//! succeeds.
+//! connection), which also keeps deleted the rows whose deletion here is unsettled (see
+//! GuardedSyncWriter); Flush writes the rest. A batch that fails is written again row by row; a
+//! row that fails there too is handed to the row-failure handler and counted, and the push or
+//! flush still succeeds.
 //!
 //! It also makes the upload workers' conditional writes (a reply over the row as uploaded, a
 //! SyncError alone, the marks of sent creates). One producer at a time; the writer must outlive
@@ -182,20 +183,17 @@ private:
         return column;
     }
 
-    //! The rows' statements, in one transaction when there are several.
+    //! The rows' statements and the restored deletions, in one transaction.
     [[nodiscard]] QCoro::Task<void> WriteAll(const std::vector<Item>& rows)
     {
-        auto statements = _writer->UpsertStatements(rows);
-        if (statements.size() == 1) {
-            QCoro::Task<int> written = _connection->ExecuteAsync(std::move(statements.front().first),
-                                                                 std::move(statements.front().second));
-            co_await std::move(written);
-            co_return;
-        }
+        QCoro::Task<void> ensured = _writer->EnsureTables();
+        co_await std::move(ensured);
         QCoro::Task<> written = _connection->RunInTransactionAsync(
-            [statements = std::move(statements)](Common::Sqlite::Database::SQLiteConnection& connection) {
+            [statements = _writer->UpsertStatements(rows),
+             restore = _writer->RestoreDeletionsStatement()](Common::Sqlite::Database::SQLiteConnection& connection) {
                 for (const auto& [sql, args] : statements)
                     connection.Execute(sql, args);
+                connection.Execute(restore.first, restore.second);
             });
         co_await std::move(written);
     }

@@ -41,4 +41,10 @@ inline constexpr std::size_t MaxPagesPerDownload = 100000;
 //! 24 bytes an identity this is about 2.4 MB; a larger snapshot grows its list as its pages come.
 inline constexpr std::size_t MaxReservedSnapshotIdentities = 100000;
 
+//! How long after a local deletion a create of the row sent before may still land on the server.
+//! A server ends a request within minutes, and the client gives up on it after one; until a day
+//! has passed, a 404 for the row may be the answer to a create still on its way, so only then
+//! does the repair ask the server about a deletion it has not settled (and a 404 settles it).
+inline constexpr std::chrono::hours UnsettledDeletionLifetime{24};
+
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization::SyncTuning

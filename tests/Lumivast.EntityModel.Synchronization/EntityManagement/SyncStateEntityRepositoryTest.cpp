@@ -1,3 +1,4 @@
+#include "Lumivast.EntityModel.Synchronization/EntityManagement/SentCreations.h"
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/SyncStateEntityManager.h"
 #include "Lumivast.EntityModel.Synchronization/Exceptions/InvalidStatusException.h"
 #include "Lumivast.EntityModel.Synchronization/Exceptions/SynchronizationSemanticException.h"
@@ -30,7 +31,8 @@ protected:
         WaitFor(Connection->CreateTableAsync<Mould>());
         Sent = std::make_shared<const SentCreations>(Connection);
         Manager = std::make_shared<SyncStateEntityManager>(Tests::TestEntityDefinition().CreateEntityManager(Connection),
-                                                           SimpleStatusConstraints::DefaultCollection(), Sent);
+                                                           SimpleStatusConstraints::DefaultCollection(),
+                                                           std::make_shared<const UnsettledDeletions>(Connection));
         Repository = Manager->RepositoryFor<Mould>();
     }
 
@@ -45,6 +47,14 @@ protected:
         auto row = MakeMould(name, status);
         EXPECT_TRUE(WaitFor(Repository->Repository()->Insert(row)));
         return row;
+    }
+
+    //! Whether the deletion of the row is kept as unsettled.
+    bool Unsettled(const QUuid& id)
+    {
+        return WaitFor(Connection->ExecuteScalarAsync<int>(
+                   QStringLiteral("select count(*) from UnsettledDeletion where RowId = ? and TableName = 'Mould'"), {id}))
+            == 1;
     }
 
     Lumivast::Testing::TemporaryDatabaseFolder _folder;
@@ -132,10 +142,56 @@ TEST_F(SyncStateEntityRepositoryTest, ADeletedInsertionWhoseCreateWasSentStaysAs
     EXPECT_EQ(Stored(sent->Id)->SyncStatus, QStringLiteral("delete"));
     EXPECT_EQ(WaitFor(Repository->FetchOne(Col(&Mould::Id) == sent->Id)), nullptr);
     EXPECT_EQ(Stored(notSent->Id), nullptr);
+    // The create may still land after the deletion was answered: the id is kept.
+    EXPECT_TRUE(Unsettled(sent->Id));
+    EXPECT_FALSE(Unsettled(notSent->Id));
 
     // The mark goes once the row is no longer a pending insertion.
     WaitFor(Sent->ForgetSettled<Mould>(QStringLiteral("insert")));
     EXPECT_FALSE(WaitFor(Sent->WasSent<Mould>(sent->Id)));
+}
+
+// The row object may have been read before a run confirmed, sent or deleted the row: the deletion
+// goes by the row as stored and by its sent mark, and the object takes the stored outcome.
+TEST_F(SyncStateEntityRepositoryTest, ADeletionGoesByTheStoredRow)
+{
+    struct Case
+    {
+        const char* name;
+        const char* objectStatus;
+        const char* storedStatus; // null: no stored row
+        bool marked;
+        bool result;
+        const char* statusAfter; // null: no stored row
+        bool unsettled;
+    };
+    const Case cases[] = {
+        {"read pending, confirmed since", "insert", "ok", false, true, "delete", false},
+        {"read pending, confirmed and edited since", "insert", "update", false, true, "delete", false},
+        {"read pending, sent since", "insert", "insert", true, true, "delete", true},
+        {"read confirmed, deleted since", "ok", "delete", false, true, "delete", false},
+        {"read confirmed, gone since", "ok", nullptr, false, false, nullptr, false},
+        {"stored without status", "ok", "", false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = MakeMould("stale", QString::fromLatin1(c.objectStatus));
+        if (c.storedStatus) {
+            auto stored = std::make_shared<Mould>(*row);
+            stored->SyncStatus = *c.storedStatus ? QString::fromLatin1(c.storedStatus) : QString();
+            ASSERT_TRUE(WaitFor(Repository->Repository()->Insert(stored)));
+        }
+        if (c.marked)
+            ASSERT_TRUE(WaitFor(Sent->MarkIfPending(*row, QStringLiteral("insert"))));
+        EXPECT_EQ(WaitFor(Repository->Delete(row)), c.result);
+        const auto stored = Stored(row->Id);
+        ASSERT_EQ(stored != nullptr, c.statusAfter != nullptr);
+        if (stored)
+            EXPECT_EQ(stored->SyncStatus, *c.statusAfter ? QString::fromLatin1(c.statusAfter) : QString());
+        if (c.result)
+            EXPECT_EQ(row->SyncStatus, QStringLiteral("delete"));
+        EXPECT_EQ(Unsettled(row->Id), c.unsettled);
+    }
 }
 
 TEST_F(SyncStateEntityRepositoryTest, InsertOfARowWithAnyStatusAndUnknownStatusesFail)

@@ -1,5 +1,8 @@
 #include "tests/tools/ReferenceServer/ServerFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace ReferenceServer::Testing {
 namespace {
 
@@ -90,6 +93,35 @@ TEST_F(FaultTest, DelayOutlastsTheClientsTimeOut)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1200));
     client->set_read_timeout(5, 0);
     EXPECT_EQ(client->Get("/api/product-data/sync")->status, 200);
+}
+
+// The client gives up on the held create; the deletion of its row finds nothing, and the create
+// takes effect only once released, after the deletion.
+TEST_F(FaultTest, AHeldRequestTakesEffectOnlyOnceReleased)
+{
+    const int hold = server->Faults().Add({.Kind = FaultKind::HoldUntilReleased, .Method = QStringLiteral("POST")});
+    client->set_read_timeout(0, 300'000);
+    EXPECT_FALSE(client->Post("/api/product-data", QJsonDocument(Mould(9)).toJson().toStdString(), "application/json"));
+    client->set_read_timeout(5, 0);
+    EXPECT_EQ(server->Faults().Hits(hold), 1);
+    EXPECT_EQ(server->Faults().Held(), 1);
+    EXPECT_EQ(client->Delete("/api/product-data/" + Guid(9).toStdString())->status, 204);
+    EXPECT_FALSE(server->Row(Moulds, Guid(9)).has_value());
+
+    server->Faults().ReleaseHeld();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server->Row(Moulds, Guid(9)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(server->Row(Moulds, Guid(9)).has_value()) << "the released create was not stored";
+    EXPECT_TRUE(server->Row(Moulds, Guid(9))->value(QStringLiteral("deleted_at")).isNull());
+    EXPECT_EQ(server->Faults().Held(), 0);
+
+    // A request held when the server stops ends with the stop.
+    server->Faults().Add({.Kind = FaultKind::HoldUntilReleased, .Method = QStringLiteral("POST")});
+    client->set_read_timeout(0, 300'000);
+    EXPECT_FALSE(client->Post("/api/product-data", QJsonDocument(Mould(10)).toJson().toStdString(), "application/json"));
+    server->Stop();
+    EXPECT_EQ(server->Faults().Held(), 0);
 }
 
 TEST_F(FaultTest, DroppedConnectionEndsTheReplyMidBody)

@@ -20,7 +20,7 @@ QStringList Tables(const std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncCo
 {
     QStringList names;
     for (const char* table : {"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User", "UserRole",
-                              "UserLog", "BlobUploadIdentity", "SentCreation", "ActiveUser"}) {
+                              "UserLog", "BlobUploadIdentity", "SentCreation", "UnsettledDeletion", "ActiveUser"}) {
         if (WaitFor(connection->ExecuteScalarAsync<int>(
                 QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {QString::fromLatin1(table)})))
             names << QString::fromLatin1(table);
@@ -53,7 +53,7 @@ protected:
     AppSchemaManager Schemas{std::make_shared<Tests::TestEntityDefinition>()};
 };
 
-TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionThree)
+TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionFour)
 {
     const auto manager = std::dynamic_pointer_cast<Common::Sqlite::Schema::SchemaManager>(Schemas.UserManager());
     ASSERT_TRUE(manager);
@@ -61,29 +61,42 @@ TEST_F(AppSchemaManagerTest, ANewUserDatabaseGetsEveryTableAndVersionThree)
     for (const RecordType& type : *manager->ModelTypes())
         order.push_back(type.Name());
     EXPECT_EQ(order, (std::vector<QString>{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                           "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation"}));
+                                           "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation", "UnsettledDeletion"}));
 
     const auto connection = Folder.Open();
     WaitFor(manager->Update(connection));
     EXPECT_EQ(Tables(connection), (QStringList{"Mould", "LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                               "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation"}));
-    EXPECT_EQ(UserVersion(connection), 3);
+                                               "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation", "UnsettledDeletion"}));
+    EXPECT_EQ(UserVersion(connection), 4);
 
     // A new manager on every read.
     EXPECT_NE(Schemas.MainManager(), Schemas.MainManager());
     EXPECT_EQ(Schemas.MainManager()->TargetSchemaVersion(), 2u);
 }
 
-TEST_F(AppSchemaManagerTest, AUserDatabaseAtVersionOneGainsTheVersionTable)
+// A stored database gains the tables of the steps after its version and keeps its rows.
+TEST_F(AppSchemaManagerTest, AnOlderUserDatabaseGainsTheTablesOfTheLaterSteps)
 {
-    const auto connection = Folder.Open();
-    WaitFor(connection->CreateTableAsync<Tests::Mould>());
-    WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould(Id, Version, Name) values ('x', 1, 'kept')")));
-    WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 1")));
-    WaitFor(Schemas.UserManager()->Update(connection));
-    EXPECT_EQ(Tables(connection), (QStringList{"Mould", "VersionStorageModel", "SentCreation"}));
-    EXPECT_EQ(UserVersion(connection), 3);
-    EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))), QStringLiteral("kept"));
+    struct Case
+    {
+        int version;
+        QStringList tablesAfter;
+    };
+    for (const Case& c : {Case{1, {"Mould", "VersionStorageModel", "SentCreation", "UnsettledDeletion"}},
+                          Case{2, {"Mould", "VersionStorageModel", "SentCreation", "UnsettledDeletion"}}}) {
+        SCOPED_TRACE(c.version);
+        Lumivast::Testing::TemporaryDatabaseFolder folder;
+        const auto connection = folder.Open();
+        WaitFor(connection->CreateTableAsync<Tests::Mould>());
+        if (c.version >= 2)
+            WaitFor(connection->CreateTableAsync<Models::Database::VersionStorageModel>());
+        WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould(Id, Version, Name) values ('x', 1, 'kept')")));
+        WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = %1").arg(c.version)));
+        WaitFor(Schemas.UserManager()->Update(connection));
+        EXPECT_EQ(Tables(connection), c.tablesAfter);
+        EXPECT_EQ(UserVersion(connection), 4);
+        EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))), QStringLiteral("kept"));
+    }
 }
 
 // The sent marks of a database at version 2, written before their table had the fingerprint of
@@ -96,7 +109,7 @@ TEST_F(AppSchemaManagerTest, AUserDatabaseAtVersionTwoGainsTheFingerprintOfItsSe
     WaitFor(connection->ExecuteAsync(QStringLiteral("insert into SentCreation values ('x', 'Mould')")));
     WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 2")));
     WaitFor(Schemas.UserManager()->Update(connection));
-    EXPECT_EQ(UserVersion(connection), 3);
+    EXPECT_EQ(UserVersion(connection), 4);
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<int>(
                   QStringLiteral("select count(*) from SentCreation where RowId = 'x' and FirstBodyHash is null"))),
               1);

@@ -89,7 +89,7 @@ TEST_F(DatabaseServiceTest, AUserDatabaseIsOpenedTwiceWithThePragmasOnBoth)
     EXPECT_NE(bundle->Connection(), bundle->SynchronizationConnection());
     EXPECT_EQ(BusyTimeout(bundle->Connection()), 1000);
     EXPECT_EQ(BusyTimeout(bundle->SynchronizationConnection()), 1000);
-    EXPECT_EQ(WaitFor(bundle->SynchronizationConnection()->ExecuteScalarAsync<int>(QStringLiteral("pragma user_version"))), 3);
+    EXPECT_EQ(WaitFor(bundle->SynchronizationConnection()->ExecuteScalarAsync<int>(QStringLiteral("pragma user_version"))), 4);
     EXPECT_NE(bundle->SynchronizationEntityManager()->RepositoryFor<Tests::Mould>(), nullptr);
     EXPECT_NE(bundle->SyncStateEntityManager()->RepositoryFor<Tests::Mould>(), nullptr);
 

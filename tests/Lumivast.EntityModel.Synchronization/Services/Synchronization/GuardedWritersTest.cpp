@@ -1,3 +1,4 @@
+#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntityIdentityFetcher/LocalEntityIdentityFetcher.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedEntityDeleter.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SqlStreamedGuardedUpsert.h"
 
@@ -26,6 +27,20 @@ protected:
     void SetUp() override { WaitFor(connection->CreateTableAsync<Mould>()); }
 
     void Store(const std::shared_ptr<Mould>& row) { WaitFor(connection->InsertAsync(row)); }
+
+    //! Keeps the deletion of the row as unsettled, made at `deletedAt`.
+    void Unsettle(const QUuid& id, Common::System::DateTime deletedAt = Common::System::DateTime::UtcNow())
+    {
+        WaitFor(connection->CreateTableAsync<Models::Database::UnsettledDeletion>());
+        WaitFor(connection->ExecuteAsync(
+            QStringLiteral("insert into UnsettledDeletion(RowId, TableName, DeletedAt) values (?, 'Mould', ?)"),
+            {id, Common::Sqlite::Database::SqlValue::FromDateTime(deletedAt)}));
+    }
+    bool Unsettled(const QUuid& id)
+    {
+        return WaitFor(connection->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from UnsettledDeletion where RowId = ?"), {id}))
+            == 1;
+    }
 
     std::map<QUuid, std::pair<QString, QString>> Rows()
     {
@@ -151,6 +166,62 @@ TEST_F(GuardedWritersTest, TheDeleterKeepsLocallyChangedRowsAndWritesFullBatches
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.begin()->first, edited->Id);
+}
+
+// A row deleted here whose create was sent stays deleted whenever the server shows it live, until
+// the server reports it deleted; the answer to this device's own DELETE settles nothing.
+TEST_F(GuardedWritersTest, AnUnsettledDeletionKeepsItsRowDeletedUntilTheServerReportsIt)
+{
+    const auto landed = MakeMould("landed", "ok");        // its create landed after the deletion
+    const auto answered = MakeMould("answered", "delete"); // its DELETE is answered now
+    const auto reported = MakeMould("reported", "delete"); // the server reports it deleted
+    const auto other = MakeMould("other", "ok");
+    Store(answered);
+    for (const auto& row : {landed, answered, reported})
+        Unsettle(row->Id);
+
+    SqlStreamedGuardedUpsert<Mould> upsert(connection, writer, {}, 2);
+    WaitFor(upsert.Push(landed));
+    WaitFor(upsert.Push(other));
+    const auto stored = Rows();
+    EXPECT_EQ(stored.at(landed->Id).second, QStringLiteral("delete")) << "the landed row came back to life";
+    EXPECT_EQ(stored.at(other->Id).second, QStringLiteral("ok"));
+    // The same for a row written on its own, as a failed batch's rows are.
+    WaitFor(connection->ExecuteAsync(QStringLiteral("delete from Mould where Id = ?"), {landed->Id}));
+    EXPECT_TRUE(WaitFor(writer->UpsertUnlessChanged(landed)));
+    EXPECT_EQ(Rows().at(landed->Id).second, QStringLiteral("delete"));
+
+    SqlStreamedEntityDeleter<Mould> deleter(writer);
+    WaitFor(deleter.Push(answered)); // the deletion upload's confirmed row, stored as a deletion
+    WaitFor(deleter.PushKey(reported->Id));
+    WaitFor(deleter.Flush());
+    EXPECT_EQ(Rows().count(answered->Id), 0u);
+    EXPECT_TRUE(Unsettled(answered->Id)) << "a DELETE answered before the create landed settles nothing";
+    EXPECT_FALSE(Unsettled(reported->Id));
+    EXPECT_TRUE(Unsettled(landed->Id));
+}
+
+// The repair counts a kept deletion as a local row only once no create can land anymore, and only
+// while the row is not stored here.
+TEST_F(GuardedWritersTest, TheRepairAsksForAnUnsettledDeletionOnlyPastItsLifetime)
+{
+    const auto now = Common::System::DateTime::UtcNow();
+    const auto past = now - Common::System::TimeSpan(SyncTuning::UnsettledDeletionLifetime) - Common::System::TimeSpan::FromMinutes(1);
+    const auto local = MakeMould("local", "ok");
+    const auto tombstone = MakeMould("tombstone", "delete");
+    Store(local);
+    Store(tombstone);
+    const QUuid expired = QUuid::createUuid();
+    const QUuid young = QUuid::createUuid();
+    Unsettle(expired, past);
+    Unsettle(young, now);
+    Unsettle(tombstone->Id, past);
+
+    EntityIdentityFetcher::LocalEntityIdentityFetcher<Mould> fetcher(connection);
+    std::map<QUuid, qint64> identities;
+    for (const EntityIdentity& identity : WaitFor(fetcher.FetchAllEntityIdentities({})))
+        identities[identity.Id] = identity.Version;
+    EXPECT_EQ(identities, (std::map<QUuid, qint64>{{local->Id, local->Version}, {tombstone->Id, tombstone->Version}, {expired, -1}}));
 }
 
 } // namespace Lumivast::EntityModel::Synchronization::Services::Synchronization

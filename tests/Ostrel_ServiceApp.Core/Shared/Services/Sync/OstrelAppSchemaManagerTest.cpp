@@ -48,7 +48,7 @@ TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTables
     const OstrelAppSchemaManager schemas(Definitions());
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
     ASSERT_TRUE(manager);
-    EXPECT_EQ(manager->TargetSchemaVersion(), 4u);
+    EXPECT_EQ(manager->TargetSchemaVersion(), 5u);
     EXPECT_FALSE(manager->Views());
     ASSERT_TRUE(manager->CreationScripts());
     EXPECT_TRUE(manager->CreationScripts()->empty());
@@ -57,24 +57,24 @@ TEST(OstrelAppSchemaManagerTest, AFreshUserDatabaseHoldsTheEntityAndEngineTables
         order << type.Name();
     EXPECT_EQ(order.mid(0, 3), (QStringList{"Blob", "ServiceGroup", "Mould"}));
     EXPECT_EQ(order.mid(20), (QStringList{"LastSuccessfulSyncDate", "LastRepairSync", "VersionStorageModel", "User",
-                                          "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation"}));
+                                          "UserRole", "UserLog", "BlobUploadIdentity", "SentCreation", "UnsettledDeletion"}));
 
     Lumivast::Testing::TemporaryDatabaseFolder folder;
     const auto connection = folder.Open();
     WaitFor(manager->Update(connection));
     const QStringList tables = Tables(connection);
-    EXPECT_EQ(tables.size(), 28) << tables.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(tables.size(), 29) << tables.join(QLatin1Char(' ')).toStdString();
     QStringList expected = order;
     expected.sort();
     EXPECT_EQ(tables, expected);
-    EXPECT_EQ(UserVersion(connection), 4);
+    EXPECT_EQ(UserVersion(connection), 5);
 
     // A database at the version is left as it is, by a new manager as by the same one.
     WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould (Id, Name) values ('x', 'kept')")));
     WaitFor(std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager())->Update(connection));
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))),
               QStringLiteral("kept"));
-    EXPECT_EQ(UserVersion(connection), 4);
+    EXPECT_EQ(UserVersion(connection), 5);
 
     // The main database stays the engine's, at version 2; every read makes a new manager.
     EXPECT_EQ(schemas.MainManager()->TargetSchemaVersion(), 2u);
@@ -87,15 +87,18 @@ TEST(OstrelAppSchemaManagerTest, TheUserMigratorSeesOnlyTheApplicationsSteps)
     const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
     const auto migrator = std::dynamic_pointer_cast<Lumivast::Common::Sqlite::Schema::PartialMigrator>(manager->Migrator());
     ASSERT_TRUE(migrator);
-    const auto steps = migrator->DiscoverMigrators(0, 4);
-    ASSERT_EQ(steps.size(), 2u);
+    const auto steps = migrator->DiscoverMigrators(0, 5);
+    ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps.front()->FullName(),
               QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0003"));
     // Marked with target version 1, so it runs only from version 0.
-    const auto fromThree = migrator->DiscoverMigrators(3, 4);
-    ASSERT_EQ(fromThree.size(), 1u);
+    EXPECT_TRUE(migrator->DiscoverMigrators(1, 3).empty());
+    const auto fromThree = migrator->DiscoverMigrators(3, 5);
+    ASSERT_EQ(fromThree.size(), 2u);
     EXPECT_EQ(fromThree.front()->FullName(),
               QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0004"));
+    EXPECT_EQ(fromThree.back()->FullName(),
+              QStringLiteral("Ostrel_ServiceApp.Core.Shared.Services.Sync.Schema.UserSchema.UserSchema0005"));
 }
 
 // A stored database of version 3 keeps its rows and its sent marks, which gain the column of
@@ -113,9 +116,29 @@ TEST(OstrelAppSchemaManagerTest, AUserDatabaseAtVersionThreeGainsTheFingerprintO
     WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 3")));
 
     WaitFor(schemas.UserManager()->Update(connection));
-    EXPECT_EQ(UserVersion(connection), 4);
+    EXPECT_EQ(UserVersion(connection), 5);
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))), QStringLiteral("kept"));
     EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<int>(
                   QStringLiteral("select count(*) from SentCreation where RowId = 'x' and FirstBodyHash is null"))),
               1);
+}
+
+// A user database stored at version 3 gains the engine's table of unsettled deletions and keeps
+// its rows.
+TEST(OstrelAppSchemaManagerTest, AUserDatabaseAtVersionThreeGainsTheTableOfUnsettledDeletions)
+{
+    const OstrelAppSchemaManager schemas(Definitions());
+    const auto manager = std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager());
+    Lumivast::Testing::TemporaryDatabaseFolder folder;
+    const auto connection = folder.Open();
+    WaitFor(manager->Update(connection));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("drop table UnsettledDeletion")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("pragma user_version = 3")));
+    WaitFor(connection->ExecuteAsync(QStringLiteral("insert into Mould (Id, Name) values ('x', 'kept')")));
+
+    WaitFor(std::dynamic_pointer_cast<SchemaManager>(schemas.UserManager())->Update(connection));
+    EXPECT_TRUE(Tables(connection).contains(QStringLiteral("UnsettledDeletion")));
+    EXPECT_EQ(UserVersion(connection), 5);
+    EXPECT_EQ(WaitFor(connection->ExecuteScalarAsync<QString>(QStringLiteral("select Name from Mould"))),
+              QStringLiteral("kept"));
 }
