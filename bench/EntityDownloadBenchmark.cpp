@@ -10,6 +10,7 @@
 // go in the order engine 100,000, engine 1,000,000, floor 100,000, floor 1,000,000, so that the floor's pages held
 // in memory do not hide whether the engine's peak stays flat.
 
+#include "bench/support/PartRows.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/ReferenceServerProcess.h"
 #include "bench/support/SignedInJsonClient.h"
@@ -20,7 +21,6 @@
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntitySynchronizationExecutor.h"
-#include "Lumivast.EntityModel.Synchronization/Models/Database/SyncEntity.h"
 #include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Database/DBPragmas.h"
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntitySynchronisationBuilder.h"
@@ -42,32 +42,11 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
-#include <boost/describe.hpp>
 #include <sqlite3.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
-
-namespace Bench {
-
-//! 15 columns: the 7 of the engine's base record and 8 of its own.
-struct Part : public Lumivast::EntityModel::Synchronization::Models::Database::SyncEntity
-{
-    QString Name;
-    QString Code;
-    QString Description;
-    QString Category;
-    QString Note;
-    std::int32_t Level = 0;
-    double Weight = 0;
-    bool Active = false;
-};
-BOOST_DESCRIBE_STRUCT(Part, (Lumivast::EntityModel::Synchronization::Models::Database::SyncEntity),
-                      (Name, Code, Description, Category, Note, Level, Weight, Active))
-
-} // namespace Bench
 
 namespace {
 
@@ -76,32 +55,16 @@ using namespace Lumivast::EntityModel::Synchronization;
 using Bench::Part;
 using Connection = std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
 
-const QString Path = QStringLiteral("api/parts");
+const QString& Path = Bench::PartPath;
 constexpr int PageSize = 1000;
 
-const QString Email = QStringLiteral("bench@example.test");
-const QString Password = QStringLiteral("pw");
+const QString& Email = Bench::PartUserEmail;
+const QString& Password = Bench::PartUserPassword;
 
 //! The reference-server program serving `rows` rows.
 Bench::ReferenceServerProcess SeededServer(std::int64_t rows)
 {
-    return Bench::ReferenceServerProcess(
-        [rows](const QString& seed) {
-            std::ofstream out(seed.toStdString());
-            out << R"({"users":[{"email":")" << Email.toStdString() << R"(","password":")" << Password.toStdString()
-                << R"("}],"paths":{")" << Path.toStdString() << R"(":[)";
-            for (std::int64_t i = 0; i < rows; ++i) {
-                if (i > 0)
-                    out << ',';
-                out << R"({"Id":")" << QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()
-                    << R"(","name":"Part )" << i << R"(","code":"P-)" << i
-                    << R"(","description":"A spare part of a casting mould, as the catalogue describes it","category":"Category )"
-                    << i % 40 << R"(","note":null,"level":)" << i % 7 << R"(,"weight":)" << (i % 1000) * 0.25
-                    << R"(,"active":)" << ((i % 3) != 0 ? "true" : "false") << '}';
-            }
-            out << "]}}";
-        },
-        PageSize);
+    return Bench::ServeParts(rows, PageSize);
 }
 
 Connection OpenDatabase(const QTemporaryDir& folder)

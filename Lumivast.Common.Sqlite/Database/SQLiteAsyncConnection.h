@@ -176,8 +176,8 @@ public:
         });
     }
 
-    //! Runs a synchronous action on the mapper connection inside "begin transaction" and
-    //! "commit", under the lock; a failing action (or commit) rolls back and fails the task with
+    //! Runs a synchronous action on the mapper connection inside "begin immediate" and "commit"
+    //! (BeginTransaction), under the lock; a failing action (or commit) rolls back and fails the task with
     //! its own failure. A failing begin (a transaction already open) rolls nothing back. The
     //! action must not wait for operations of this connection: they run after it.
     [[nodiscard]] QCoro::Task<> RunInTransactionAsync(std::function<void(SQLiteConnection&)> action);

@@ -579,7 +579,7 @@ void SQLiteConnection::BeginTransaction()
     if (IsInTransaction())
         throw InvalidOperationException(
             QStringLiteral("Cannot begin a transaction while already in a transaction."));
-    Execute(QStringLiteral("begin transaction"));
+    Execute(QStringLiteral("begin immediate"));
 }
 
 void SQLiteConnection::Commit()

@@ -258,7 +258,10 @@ public:
 
     //! Whether a transaction is open on the connection, however it was begun.
     [[nodiscard]] bool IsInTransaction() const noexcept;
-    //! "begin transaction"; InvalidOperationException("Cannot begin a transaction while already
+    //! "begin immediate": the transaction takes the write lock now, waiting on the busy handler
+    //! as a single write does. Begun deferred, a transaction that reads and then writes would
+    //! fail at once (busy, its snapshot stale) whenever another connection committed between the
+    //! two, without any wait. InvalidOperationException("Cannot begin a transaction while already
     //! in a transaction.") when one is open.
     void BeginTransaction();
     //! "commit".

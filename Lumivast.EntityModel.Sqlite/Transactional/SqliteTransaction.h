@@ -9,7 +9,7 @@
 
 namespace Lumivast::EntityModel::Sqlite::Transactional {
 
-//! A transaction begun with "begin" on one connection by a SqliteTransactionable. It holds the
+//! A transaction begun with "begin immediate" on one connection by a SqliteTransactionable. It holds the
 //! transactionable's lock until it ends; "commit" and "rollback" run as jobs on the connection
 //! under the connection's lock, which is always given back before the transactionable's lock.
 //!

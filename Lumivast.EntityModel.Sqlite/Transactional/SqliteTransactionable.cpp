@@ -29,8 +29,9 @@ SqliteTransactionable::BeginTransactionAsync(std::stop_token cancellationToken)
     AsyncLock::Releaser transactionLock = co_await std::move(wait);
     Common::Threading::ThrowIfCancellationRequested(cancellationToken);
     LockedConnection connection = LockingConnection();
+    // Every transaction takes the write lock when it begins (see SqliteTransactionable.h).
     QCoro::Task<> begin = connection->RunLockedAsync([](SQLiteConnection& locked) {
-        locked.Execute(QStringLiteral("begin"));
+        locked.Execute(QStringLiteral("begin immediate"));
     });
     co_await std::move(begin);
     co_return std::make_unique<SqliteTransaction>(std::move(connection), std::move(transactionLock));

@@ -25,7 +25,8 @@ concept SyncStateRecord = std::derived_from<T, ISynchronizable> && requires { &T
 
 //! The sync-state repository of T over the plain repository of T. Holds no state besides what
 //! the constructor fixes; operations may run concurrently on different rows (a row object must
-//! not be written by two operations at once, since each sets its status in memory first).
+//! not be written by two operations at once, since each sets its status in memory first). A
+//! write that fails gives the row object its status back, so the same object can be saved again.
 //!
 //! The sequence writes run their rows one after another, in sequence order: the connection runs
 //! one statement at a time anyway, and so no write is left running unobserved. A status error of
@@ -77,18 +78,21 @@ public:
 
     [[nodiscard]] QCoro::Task<bool> Insert(EntityPtr synchronizable, std::stop_token token = {}) override
     {
+        QString statusBefore = StatusOf(synchronizable);
         const Plan plan = PlanInsert(synchronizable);
-        return Perform(plan, std::move(synchronizable), std::move(token));
+        return PerformOrRestore(plan, std::move(synchronizable), std::move(token), std::move(statusBefore));
     }
     [[nodiscard]] QCoro::Task<bool> Update(EntityPtr synchronizable, std::stop_token token = {}) override
     {
+        QString statusBefore = StatusOf(synchronizable);
         const Plan plan = PlanUpdate(synchronizable);
-        return Perform(plan, std::move(synchronizable), std::move(token));
+        return PerformOrRestore(plan, std::move(synchronizable), std::move(token), std::move(statusBefore));
     }
     [[nodiscard]] QCoro::Task<bool> Delete(EntityPtr synchronizable, std::stop_token token = {}) override
     {
+        QString statusBefore = StatusOf(synchronizable);
         const Plan plan = PlanDelete(synchronizable);
-        return Perform(plan, std::move(synchronizable), std::move(token));
+        return PerformOrRestore(plan, std::move(synchronizable), std::move(token), std::move(statusBefore));
     }
 
     [[nodiscard]] QCoro::Task<bool> Insert(EntityList synchronizables, std::stop_token token = {}) override
@@ -238,15 +242,36 @@ private:
         co_return true;
     }
 
+    //! Perform; when the write fails, the row gets back the status it had before it was planned
+    //! (the plans mark it in memory first): a new row left "insert" could never be inserted again,
+    //! and a deletion left "delete" would be taken as done when tried again.
+    [[nodiscard]] QCoro::Task<bool> PerformOrRestore(Plan plan, EntityPtr row, std::stop_token token,
+                                                     QString statusBefore) const
+    {
+        const EntityPtr kept = row;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<bool> write = Perform(plan, std::move(row), std::move(token));
+            co_return co_await std::move(write);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        kept->SetSyncStatus(std::move(statusBefore));
+        std::rethrow_exception(failure);
+    }
+
+    [[nodiscard]] static QString StatusOf(const EntityPtr& row) { return row ? row->GetSyncStatus() : QString(); }
+
     [[nodiscard]] QCoro::Task<bool> WriteAll(EntityList rows, std::stop_token token,
                                              Plan (SyncStateEntityRepository::*plan)(const EntityPtr&) const) const
     {
         bool all = true;
         std::vector<std::exception_ptr> failures;
         for (EntityPtr& row : rows) {
+            QString statusBefore = StatusOf(row);
             const Plan decided = (this->*plan)(row); // a status error ends the sequence here
             try {
-                QCoro::Task<bool> write = Perform(decided, std::move(row), token);
+                QCoro::Task<bool> write = PerformOrRestore(decided, std::move(row), token, std::move(statusBefore));
                 all = co_await std::move(write) && all;
             } catch (...) {
                 failures.push_back(std::current_exception());

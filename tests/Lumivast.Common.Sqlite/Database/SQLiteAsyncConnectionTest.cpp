@@ -7,6 +7,7 @@
 
 #include "Lumivast.Common/System/Exceptions.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/InterleavedWrite.h"
 
 #include <QThread>
 
@@ -174,6 +175,26 @@ TEST_F(SQLiteAsyncConnectionTest, RunInTransaction)
     }));
 #pragma GCC diagnostic pop
     EXPECT_EQ(count(), 3);
+}
+
+// Begun deferred, a transaction read a snapshot in the write-ahead log, and its first write after
+// another connection's commit was refused at once (busy, the snapshot stale), with no wait. It
+// takes the write lock when it begins: the other connection's write waits for it instead.
+TEST_F(SQLiteAsyncConnectionTest, ATransactionThatReadsThenWritesMakesAnotherConnectionsWriteWait)
+{
+    Wait(Async->CreateTableAsync<Mould>());
+    Connection->Lock()->Execute(QStringLiteral("pragma journal_mode = wal"));
+    auto other = std::make_shared<SQLiteConnectionWithLock>(DatabasePath());
+    Lumivast::Testing::InterleavedWrite write(other);
+    Wait(Async->RunInTransactionAsync([&write](SQLiteConnection& connection) {
+        EXPECT_EQ(connection.ExecuteScalar<int>(QStringLiteral("select count(*) from moulds")), 0);
+        EXPECT_TRUE(write.Start([](SQLiteConnection& theirs) { theirs.Insert(MakeMould(QStringLiteral("theirs"), 2)); }))
+            << "the other connection wrote while the transaction was open";
+        connection.Insert(MakeMould(QStringLiteral("mine"), 1));
+    }));
+    write.End();
+    EXPECT_EQ(Wait(Async->ExecuteScalarAsync<QString>(QStringLiteral("select group_concat(Name) from (select Name from moulds order by rowid)"))),
+              QStringLiteral("mine,theirs"));
 }
 
 // Statements from several coroutines and from a synchronous user on another thread run one at

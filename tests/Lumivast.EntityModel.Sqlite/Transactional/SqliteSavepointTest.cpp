@@ -64,7 +64,7 @@ TEST_F(SavepointTest, SavepointsNestAndRollBackAlone)
     EXPECT_EQ(CommittedNames(), (QStringList{QStringLiteral("outer"), QStringLiteral("first"), QStringLiteral("after")}));
     auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
     EXPECT_EQ(TransactionStatements(),
-              (QStringList{QStringLiteral("begin"), QStringLiteral("savepoint ") + quoted(firstName),
+              (QStringList{QStringLiteral("begin immediate"), QStringLiteral("savepoint ") + quoted(firstName),
                            QStringLiteral("savepoint ") + quoted(secondName),
                            QStringLiteral("rollback to ") + quoted(secondName),
                            QStringLiteral("release ") + quoted(secondName),

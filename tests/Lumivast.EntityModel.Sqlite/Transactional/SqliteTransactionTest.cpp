@@ -27,8 +27,8 @@ TEST_F(TransactionTest, EachEndingSendsItsStatementOnce)
         QStringList statements;
         QStringList committed;
     };
-    const QStringList committed = {QStringLiteral("begin"), QStringLiteral("commit")};
-    const QStringList rolledBack = {QStringLiteral("begin"), QStringLiteral("rollback")};
+    const QStringList committed = {QStringLiteral("begin immediate"), QStringLiteral("commit")};
+    const QStringList rolledBack = {QStringLiteral("begin immediate"), QStringLiteral("rollback")};
     const std::vector<Case> cases = {
         {"commit, then dispose",
          [](auto& t) {
@@ -86,8 +86,8 @@ TEST_F(TransactionTest, AWriteQueuedBeforeTheDestroyedTransactionEndsInsideIt)
         EXPECT_EQ(WaitFor(std::move(write)), 1);
         WaitFor(WaitFor(std::move(next))->Rollback());
         EXPECT_TRUE(CommittedNames().isEmpty());
-        EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("rollback"),
-                                                        QStringLiteral("begin"), QStringLiteral("rollback")}));
+        EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin immediate"), QStringLiteral("rollback"),
+                                                        QStringLiteral("begin immediate"), QStringLiteral("rollback")}));
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(TransactionTest, ASecondCompletionIsRefused)
             EXPECT_EQ(error.Message(), QStringLiteral("This SqliteTransaction has already been completed"));
         }
     }
-    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));
+    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin immediate"), QStringLiteral("commit")}));
 }
 
 TEST_F(TransactionTest, TransactionsOfOneTransactionableRunOneAfterAnother)
@@ -160,7 +160,7 @@ TEST_F(TransactionTest, CancellationLeavesTheLockFree)
     late.request_stop();
     EXPECT_THROW((void)WaitFor(std::move(granted)), OperationCanceledException);
 
-    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("rollback")}));
+    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin immediate"), QStringLiteral("rollback")}));
     auto next = WaitFor(Transactionable->BeginTransactionAsync(), std::chrono::seconds(5));
     WaitFor(next->Commit());
 }
@@ -199,6 +199,25 @@ TEST_F(TransactionTest, AFailedBeginGivesTheLockBack)
     }
 }
 
+TEST_F(TransactionTest, ATransactionThatReadsThenWritesMakesAnotherConnectionsWriteWait)
+{
+    // Begun deferred, the transaction's first write after another connection's commit was
+    // refused at once in the write-ahead log (busy, its snapshot stale). Begun immediate, it holds
+    // the write lock, and the other connection's write waits for it.
+    Connection->SynchronousConnection()->Lock()->Execute(QStringLiteral("pragma journal_mode = wal"));
+    auto other = Folder.Open();
+    Lumivast::Testing::InterleavedWrite write(other->SynchronousConnection());
+    auto transaction = WaitFor(Transactionable->BeginTransactionAsync());
+    EXPECT_EQ(WaitFor(Connection->ExecuteScalarAsync<int>(QStringLiteral("select count(*) from items"))), 0);
+    EXPECT_TRUE(write.Start([](Common::Sqlite::Database::SQLiteConnection& theirs) {
+        theirs.Execute(QStringLiteral("insert into items (Name) values ('theirs')"));
+    })) << "the other connection wrote while the transaction was open";
+    Insert(QStringLiteral("mine"));
+    WaitFor(transaction->Commit());
+    write.End();
+    EXPECT_EQ(CommittedNames(), (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+}
+
 TEST_F(TransactionTest, ABusyCommitIsRolledBackAndRaised)
 {
     // A reader holding its shared lock keeps the writer from committing in the rollback journal.
@@ -217,7 +236,7 @@ TEST_F(TransactionTest, ABusyCommitIsRolledBackAndRaised)
     }
     reader->SynchronousConnection()->Lock()->Execute(QStringLiteral("commit"));
     EXPECT_EQ(TransactionStatements(),
-              (QStringList{QStringLiteral("begin"), QStringLiteral("commit"), QStringLiteral("rollback")}));
+              (QStringList{QStringLiteral("begin immediate"), QStringLiteral("commit"), QStringLiteral("rollback")}));
     EXPECT_FALSE(InTransaction());
     EXPECT_TRUE(CommittedNames().isEmpty());
 

@@ -7,6 +7,7 @@
 
 #include "Lumivast.Common/Threading/Delay.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/InterleavedWrite.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/StatementRecorder.h"
 #include "tests/support/TemporaryDatabaseFolder.h"

@@ -28,7 +28,7 @@ TEST_F(TransactionableExtensionTest, CommitsWorkThatSucceedsAndRollsBackWorkThat
     const int value = WaitFor(TransactionableExtension::RunInTransaction<int>(
         *Transactionable, [this] { return Work(QStringLiteral("kept"), false); }));
     EXPECT_EQ(value, 42);
-    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));
+    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin immediate"), QStringLiteral("commit")}));
 
     Recorder->Clear();
     try {
@@ -41,7 +41,7 @@ TEST_F(TransactionableExtensionTest, CommitsWorkThatSucceedsAndRollsBackWorkThat
         // The work's own failure, not a transaction error.
         EXPECT_STREQ(error.what(), "work failed");
     }
-    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin"), QStringLiteral("rollback")}));
+    EXPECT_EQ(TransactionStatements(), (QStringList{QStringLiteral("begin immediate"), QStringLiteral("rollback")}));
     EXPECT_EQ(CommittedNames(), QStringList{QStringLiteral("kept")});
 }
 

@@ -6,7 +6,10 @@
 #include "Lumivast.EntityModel.Synchronization/Models/Database/User/UserLog.h"
 #include "tests/Lumivast.EntityModel.Synchronization/TestEntityDefinition.h"
 #include "tests/support/AsyncTest.h"
+#include "tests/support/QtPrinting.h"
 #include "tests/support/TemporaryDatabaseFolder.h"
+
+#include "Lumivast.Common.Sqlite/Database/SQLiteException.h"
 
 #include "Lumivast.EntityModel/UniqueConstraintViolationException.h"
 #include "Lumivast.Common/Linq/Expressions/Expr.h"
@@ -211,6 +214,62 @@ TEST_F(SyncStateEntityRepositoryTest, InsertOfARowWithAnyStatusAndUnknownStatuse
     EXPECT_THROW((void)WaitFor(Repository->Update(odd)), Exceptions::InvalidStatusException);
     EXPECT_THROW((void)WaitFor(Repository->Delete(odd)), Exceptions::InvalidStatusException);
     EXPECT_EQ(Stored(odd->Id)->SyncStatus, QStringLiteral("archived"));
+}
+
+// The writes mark the row object first. A write that fails (here: another connection holds the
+// write lock, and no wait is allowed) gives it back its status, so the same object is saved once
+// the cause is gone: kept "insert", a new row could never be inserted again ("already inserted"),
+// and kept "delete", a deletion tried again was taken as done and never written.
+TEST_F(SyncStateEntityRepositoryTest, AFailedWriteLeavesTheRowAsItWasAndTheSameObjectIsSavedAfterwards)
+{
+    enum class Op { Insert, Update, Delete };
+    struct Case
+    {
+        const char* name;
+        const char* before; // null: a new row without status (not in the table)
+        bool createSent;
+        Op op;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"new row, insert", nullptr, false, Op::Insert, "insert"},
+        {"new row, update", nullptr, false, Op::Update, "insert"},
+        {"ok row, update", "ok", false, Op::Update, "update"},
+        {"ok row, delete", "ok", false, Op::Delete, "delete"},
+        {"insertion whose create was sent, delete", "insert", true, Op::Delete, "delete"},
+    };
+    const auto write = [this](Op op, const std::shared_ptr<Mould>& row) {
+        switch (op) {
+        case Op::Insert:
+            return WaitFor(Repository->Insert(row));
+        case Op::Update:
+            return WaitFor(Repository->Update(row));
+        case Op::Delete:
+            return WaitFor(Repository->Delete(row));
+        }
+        return false;
+    };
+    Connection->SynchronousConnection()->Lock()->SetBusyTimeout(std::chrono::milliseconds(0));
+    const auto other = _folder.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = c.before ? Plain(QStringLiteral("before"), QString::fromLatin1(c.before)) : MakeMould("new");
+        if (c.createSent)
+            EXPECT_TRUE(WaitFor(Sent->MarkIfPending(*row, QStringLiteral("insert"))));
+        const QString statusBefore = row->SyncStatus;
+        row->Name = QStringLiteral("after");
+
+        other->SynchronousConnection()->Lock()->Execute(QStringLiteral("begin immediate"));
+        EXPECT_THROW((void)write(c.op, row), Common::Sqlite::Database::SQLiteException);
+        other->SynchronousConnection()->Lock()->Execute(QStringLiteral("rollback"));
+        EXPECT_EQ(row->SyncStatus, statusBefore);
+
+        EXPECT_TRUE(write(c.op, row));
+        const auto stored = Stored(row->Id);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->SyncStatus, QString::fromLatin1(c.storedAfter));
+        EXPECT_EQ(stored->Name, QStringLiteral("after"));
+    }
 }
 
 TEST_F(SyncStateEntityRepositoryTest, ReadsHideRowsWaitingForDeletionAndRowsWithoutStatus)
