@@ -4,9 +4,12 @@
 #include "Lumivast.Common.Sqlite/Database/SqlIdentifier.h"
 #include "Lumivast.Common.Sqlite/Database/SqliteTuning.h"
 #include "Lumivast.Common.Sqlite/Database/detail/DeferredRows.h"
+#include "Lumivast.Common.Sqlite/Database/detail/LockWaiters.h"
 #include "Lumivast.Common.Sqlite/Database/detail/StatementCache.h"
 #include "Lumivast.Common/System/Exceptions.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <QStringDecoder>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <thread>
 
 namespace Lumivast::Common::Sqlite::Database {
 
@@ -82,6 +86,11 @@ SQLiteConnection::SQLiteConnection(SQLiteConnectionString connectionString)
     }
     sqlite3_extended_result_codes(db, 1);
     _db = db;
+    // An in-memory or temporary database has no file name, and no other connection to wait for.
+    const QString file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    const QString canonical = file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+    if (!canonical.isEmpty())
+        _lockWaiters = detail::LockWaiters::ForFile(canonical);
     SetBusyTimeout(SqliteTuning::DefaultBusyTimeout);
 }
 
@@ -94,6 +103,7 @@ SQLiteConnection::~SQLiteConnection()
 {
     if (!_db)
         return;
+    StopWaiting();
     _statements->Close();
     // A statement still held (a deferred result outliving the connection) keeps the database
     // open until it is finalized; never raise from here.
@@ -125,10 +135,62 @@ void SQLiteConnection::SetBusyTimeout(std::chrono::milliseconds timeout)
 {
     EnsureOpen();
     const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX);
-    const int result = sqlite3_busy_timeout(_db, static_cast<int>(milliseconds));
+    // No handler fails at once, as SQLite's own timeout of 0 does.
+    const int result = milliseconds > 0 ? sqlite3_busy_handler(_db, &SQLiteConnection::OnBusy, this)
+                                        : sqlite3_busy_handler(_db, nullptr, nullptr);
     if (result != SQLITE_OK)
         ThrowError(result);
     _busyTimeout = std::chrono::milliseconds(milliseconds);
+}
+
+int SQLiteConnection::OnBusy(void* connection, int attempts)
+{
+    return static_cast<SQLiteConnection*>(connection)->WaitForLock(attempts);
+}
+
+int SQLiteConnection::WaitForLock(int attempts)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0) {
+        _busySince = now;
+        if (_lockWaiters && !_waitingForLock) {
+            _lockWaiters->Enter();
+            _waitingForLock = true;
+        }
+    }
+    const auto waited = now - _busySince;
+    if (waited >= _busyTimeout)
+        return 0;
+    const auto slice = std::min(std::chrono::ceil<std::chrono::milliseconds>(_busyTimeout - waited),
+                                SqliteTuning::LockRetryInterval);
+    if (_lockWaiters)
+        _releasesSeen = _lockWaiters->WaitForRelease(_releasesSeen, slice);
+    else
+        std::this_thread::sleep_for(slice);
+    return 1;
+}
+
+void SQLiteConnection::StopWaiting() noexcept
+{
+    if (_waitingForLock) {
+        _waitingForLock = false;
+        _lockWaiters->Leave();
+    }
+}
+
+void SQLiteConnection::AfterStep(int result) noexcept
+{
+    StopWaiting();
+    // A statement that ends outside a transaction holds no lock any more, nor does the commit or
+    // rollback that ended one.
+    if (result != SQLITE_ROW && _lockWaiters->AnyWaiting() && sqlite3_get_autocommit(_db) != 0)
+        _lockWaiters->Released();
+}
+
+void SQLiteConnection::YieldToWaitingWriters()
+{
+    if (_lockWaiters && _lockWaiters->AnyWaiting() && !IsInTransaction())
+        _lockWaiters->WaitUntilNoneWaits(_busyTimeout);
 }
 
 void SQLiteConnection::ThrowError(int result) const
@@ -140,9 +202,32 @@ void SQLiteConnection::ThrowError(int result) const
 
 // Statements ---------------------------------------------------------------------------------
 
-detail::Statement SQLiteConnection::Prepare(const QString& sql)
+QString SQLiteConnection::AnswerBusyTimeoutPragma(const QString& sql)
+{
+    static const QRegularExpression pragma(
+        QStringLiteral(R"(^\s*pragma\s+(?:main\s*\.\s*)?busy_timeout\s*(?:=\s*([+-]?\d+)|\(\s*([+-]?\d+)\s*\))?\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Most statements are told apart by their first word, without the expression.
+    if (!sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)
+        || !sql.contains(QLatin1String("busy_timeout"), Qt::CaseInsensitive))
+        return sql;
+    const QRegularExpressionMatch match = pragma.match(sql);
+    if (!match.hasMatch())
+        return sql;
+    const QString value = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+    if (!value.isEmpty()) {
+        bool number = false;
+        const qlonglong milliseconds = value.toLongLong(&number);
+        // A value past the range of int is what SQLite would refuse to read as one.
+        SetBusyTimeout(std::chrono::milliseconds(number ? std::clamp<qlonglong>(milliseconds, 0, INT_MAX) : 0));
+    }
+    return QStringLiteral("select %1").arg(_busyTimeout.count());
+}
+
+detail::Statement SQLiteConnection::Prepare(const QString& given)
 {
     EnsureOpen();
+    const QString sql = AnswerBusyTimeoutPragma(given);
     if (sqlite3_stmt* cached = _statements->Take(sql))
         return detail::Statement(cached, _statements.get(), sql);
 
@@ -151,6 +236,8 @@ detail::Statement SQLiteConnection::Prepare(const QString& sql)
     const char* tail = nullptr;
     const int result = sqlite3_prepare_v3(_db, text.constData(), static_cast<int>(text.size()),
                                           SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+    // Reading the schema can wait for a lock, too.
+    StopWaiting();
     if (result != SQLITE_OK)
         ThrowError(result);
     if (!statement)
@@ -251,7 +338,13 @@ void SQLiteConnection::Bind(const detail::Statement& statement, const std::vecto
 
 bool SQLiteConnection::Step(const detail::Statement& statement)
 {
+    // Taken before SQLite tries for the lock, so a release between a failed attempt and the wait
+    // that follows is not missed.
+    if (_lockWaiters)
+        _releasesSeen = _lockWaiters->Releases();
     const int result = sqlite3_step(statement.Get());
+    if (_lockWaiters)
+        AfterStep(result);
     if (result == SQLITE_ROW)
         return true;
     if (result == SQLITE_DONE)
@@ -579,6 +672,7 @@ void SQLiteConnection::BeginTransaction()
     if (IsInTransaction())
         throw InvalidOperationException(
             QStringLiteral("Cannot begin a transaction while already in a transaction."));
+    YieldToWaitingWriters();
     Execute(QStringLiteral("begin immediate"));
 }
 
@@ -597,6 +691,7 @@ void SQLiteConnection::Rollback()
 QString SQLiteConnection::SaveTransactionPoint()
 {
     const QString name = QStringLiteral("S%1").arg(++_savepointCounter);
+    YieldToWaitingWriters();
     Execute(QStringLiteral("savepoint ") + SqlIdentifier::Quote(name));
     return name;
 }

@@ -27,6 +27,7 @@ namespace Lumivast::Common::Sqlite::Database {
 namespace detail {
 class StatementCache;
 class DeferredRows;
+class LockWaiters;
 } // namespace detail
 
 class SQLiteCommand;
@@ -71,6 +72,13 @@ public:
     //! use), and the connection then stays open. Closing a closed connection does nothing.
     void Close();
 
+    //! How long a statement waits for another connection's lock before it fails with "busy";
+    //! 0 fails at once. The statement "pragma busy_timeout" reads and sets the same value.
+    //!
+    //! A waiting statement sleeps until a connection of the same file in this process lets go of
+    //! a lock (or a few milliseconds pass, for connections of other processes), and a connection
+    //! about to begin a transaction first lets the statements that wait have the lock (see
+    //! BeginTransaction).
     [[nodiscard]] std::chrono::milliseconds BusyTimeout() const noexcept { return _busyTimeout; }
     void SetBusyTimeout(std::chrono::milliseconds timeout);
 
@@ -263,12 +271,22 @@ public:
     //! fail at once (busy, its snapshot stale) whenever another connection committed between the
     //! two, without any wait. InvalidOperationException("Cannot begin a transaction while already
     //! in a transaction.") when one is open.
+    //!
+    //! Statements of other connections of the file that wait for the lock get it first: the
+    //! begin waits until none waits (at most the busy timeout). So a connection that writes
+    //! transaction after transaction cannot keep another's write waiting until it fails.
     void BeginTransaction();
     //! "commit".
     void Commit();
     //! "rollback"; nothing when no transaction is open (SQLite may have rolled back itself).
     void Rollback();
-    //! Opens a savepoint under a name unique on this connection and answers the name.
+    //! Outside a transaction, waits while statements of other connections of the file wait for
+    //! the lock, at most the busy timeout; inside one (its lock may be what they wait for) does
+    //! nothing. BeginTransaction and SaveTransactionPoint call it; a caller that begins a
+    //! transaction with a statement of its own calls it first.
+    void YieldToWaitingWriters();
+    //! Opens a savepoint under a name unique on this connection and answers the name. Outside a
+    //! transaction it begins one, and lets waiting statements go first as BeginTransaction does.
     [[nodiscard]] QString SaveTransactionPoint();
     //! "release" of the savepoint.
     void Release(const QString& savepoint);
@@ -303,12 +321,27 @@ private:
     int InsertWith(void* record, const TableMapping& map, bool replace);
 
     [[nodiscard]] detail::Statement Prepare(const QString& sql);
+    //! "pragma busy_timeout" (with or without a value) as a statement that answers the timeout,
+    //! after setting it: SQLite's own pragma would put SQLite's busy handler back in place of
+    //! this connection's. Any other statement text as it is.
+    [[nodiscard]] QString AnswerBusyTimeoutPragma(const QString& sql);
     void Bind(const detail::Statement& statement, const std::vector<SqlValue>& args);
     int ExecutePrepared(const detail::Statement& statement);
     //! Steps once; true when a row is ready, false when done. Raises SQLiteException.
     bool Step(const detail::Statement& statement);
     [[nodiscard]] static SqlValue ReadColumn(const detail::Statement& statement, int index);
     [[noreturn]] void ThrowError(int result) const;
+
+    // Waiting for locks (see BusyTimeout) ---------------------------------------------------
+
+    static int OnBusy(void* connection, int attempts);
+    //! One call of the busy handler: whether SQLite tries again.
+    int WaitForLock(int attempts);
+    //! After SQLite's call that waited: no longer counted among the waiting connections.
+    void StopWaiting() noexcept;
+    //! After a step: stops waiting, and when the statement left no transaction open (so no
+    //! lock), wakes the connections that wait.
+    void AfterStep(int result) noexcept;
 
     SQLiteConnectionString _connectionString;
     // Written only by the thread that uses the connection; atomic so that IsOpen may be asked
@@ -317,6 +350,12 @@ private:
     std::unique_ptr<detail::StatementCache> _statements;
     std::chrono::milliseconds _busyTimeout{0};
     std::atomic<std::uint64_t> _savepointCounter{0};
+    // The connections of this file in the process; null for a database without a file.
+    std::shared_ptr<detail::LockWaiters> _lockWaiters;
+    // The current wait for a lock, if any: only the thread using the connection touches these.
+    std::chrono::steady_clock::time_point _busySince;
+    std::uint64_t _releasesSeen = 0;
+    bool _waitingForLock = false;
 };
 
 } // namespace Lumivast::Common::Sqlite::Database

@@ -15,6 +15,11 @@ inline constexpr std::size_t StatementCacheCapacity = 64;
 //! at once on a momentary lock. Pragma tables may set their own value.
 inline constexpr std::chrono::milliseconds DefaultBusyTimeout{100};
 
+//! How long a statement that waits for a lock sleeps at most before it tries again. The
+//! connections of this process wake it when they let go of a lock; this bounds how late it sees a
+//! lock of another process go.
+inline constexpr std::chrono::milliseconds LockRetryInterval{5};
+
 //! Bytes of a statement journal kept in memory before it goes to a temporary file; -1 keeps it
 //! in memory always. A multi-row statement inside a transaction journals every page it touches so
 //! it can be undone alone; with SQLite's 64 KiB default a batch of inserts into a table with a

@@ -31,6 +31,7 @@ SqliteTransactionable::BeginTransactionAsync(std::stop_token cancellationToken)
     LockedConnection connection = LockingConnection();
     // Every transaction takes the write lock when it begins (see SqliteTransactionable.h).
     QCoro::Task<> begin = connection->RunLockedAsync([](SQLiteConnection& locked) {
+        locked.YieldToWaitingWriters();
         locked.Execute(QStringLiteral("begin immediate"));
     });
     co_await std::move(begin);

@@ -20,6 +20,7 @@ namespace Lumivast::EntityModel::Sqlite::Transactional {
 //! transaction that reads and then writes failed at once whenever another connection to the file
 //! committed between its read and its first write. The lock is the
 //! file's, so other connections' writes wait until the transaction ends: keep transactions short.
+//! Before it begins, the writes of other connections that wait for that lock have it first.
 //! Reads need no transaction (each statement reads one consistent state); one begun for reads
 //! alone would make other connections' writers wait for nothing.
 //!

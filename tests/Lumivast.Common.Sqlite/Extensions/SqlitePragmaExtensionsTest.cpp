@@ -164,9 +164,12 @@ TEST_F(SqlitePragmaExtensionsTest, RecommendedPragmas)
 
     StatementRecorder recorder(Connection->Lock()->Handle());
     WaitFor(Pragmas::SetRecommendedPragmas(Async));
+    // Each is a pragma statement, but busy_timeout: the connection keeps that wait itself.
     const auto statements = PragmaStatements(recorder);
-    ASSERT_EQ(statements.size(), names.size());
-    EXPECT_EQ(statements[6], QStringLiteral("pragma encoding = \"UTF-8\""));
+    ASSERT_EQ(statements.size(), names.size() - 1);
+    for (const QString& statement : statements)
+        EXPECT_FALSE(statement.contains(QStringLiteral("busy_timeout"))) << statement.toStdString();
+    EXPECT_EQ(statements[5], QStringLiteral("pragma encoding = \"UTF-8\""));
     EXPECT_EQ(WaitFor(SqlitePragmaExtensions::GetPragma(Async, QStringLiteral("journal_mode"))), QStringLiteral("truncate"));
     EXPECT_EQ(WaitFor(SqlitePragmaExtensions::GetPragma<int>(Async, QStringLiteral("busy_timeout"))), 100);
     EXPECT_EQ(WaitFor(SqlitePragmaExtensions::GetPragma<int>(Async, QStringLiteral("foreign_keys"))), 1);
