@@ -10,26 +10,12 @@
 // go in the order engine 100,000, engine 1,000,000, floor 100,000, floor 1,000,000, so that the floor's pages held
 // in memory do not hide whether the engine's peak stays flat.
 
+#include "bench/support/BenchmarkMain.h"
+#include "bench/support/PartDownload.h"
 #include "bench/support/PartRows.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/ReferenceServerProcess.h"
 #include "bench/support/SignedInJsonClient.h"
-
-#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
-#include "Lumivast.Common.Sqlite/Extensions/SqlitePragmaExtensions.h"
-#include "Lumivast.EntityModel.Sqlite/SqliteEntityManager.h"
-#include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
-#include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
-#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntitySynchronizationExecutor.h"
-#include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Database/DBPragmas.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntitySynchronisationBuilder.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IncrementalEntityDownloadSynchronisationStepBuilder.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapter.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapterRegistry.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationContext.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/TableVersionStorage.h"
-#include "bench/support/BenchmarkMain.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -50,11 +36,6 @@
 
 namespace {
 
-using namespace Lumivast;
-using namespace Lumivast::EntityModel::Synchronization;
-using Bench::Part;
-using Connection = std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
-
 const QString& Path = Bench::PartPath;
 constexpr int PageSize = 1000;
 
@@ -67,15 +48,9 @@ Bench::ReferenceServerProcess SeededServer(std::int64_t rows)
     return Bench::ServeParts(rows, PageSize);
 }
 
-Connection OpenDatabase(const QTemporaryDir& folder)
+Bench::PartConnection OpenDatabase(const QTemporaryDir& folder)
 {
-    auto connection = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
-        std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(QDir(folder.path()).filePath("user.db")));
-    QCoro::waitFor(Common::Sqlite::Extensions::SqlitePragmaExtensions::SetPragmas(
-        connection, Services::Database::DBPragmas::Pragmas()));
-    QCoro::waitFor(connection->CreateTableAsync<Part>());
-    QCoro::waitFor(connection->CreateTableAsync<Models::Database::VersionStorageModel>());
-    return connection;
+    return Bench::CreatePartDatabase(QDir(folder.path()).filePath("user.db"));
 }
 
 void EngineDownload(benchmark::State& state)
@@ -84,31 +59,17 @@ void EngineDownload(benchmark::State& state)
     const Bench::ReferenceServerProcess server = SeededServer(rows);
     for (auto _ : state) {
         QTemporaryDir folder;
-        const Connection connection = OpenDatabase(folder);
-        auto client = Bench::SignedInJsonClient(server.BaseUrl(), Email, Password);
-        auto registry = std::make_shared<Services::Synchronization::Remote::RemoteAdapterRegistry>();
-        registry->AddRemoteAdapter<Part>(std::make_shared<Services::Synchronization::Remote::RemoteAdapter<Part>>(client, Path));
-        auto entityManager = std::make_shared<EntityModel::Sqlite::SqliteEntityManager>(connection);
-        entityManager->AddRepository(std::make_shared<EntityModel::SQLite::SqliteEntityRepository<Part>>(connection));
-        auto context = std::make_shared<Services::Synchronization::SynchronizationContext>(
-            std::make_shared<Services::Synchronization::TableVersionStorage>(connection), entityManager, registry,
-            Implementations::SimpleStatusConstraints::DefaultCollection());
-        auto incremental = std::make_shared<Implementations::TaskFunction::Incremental::IncrementalEntitySynchronisationStepBuilder<Part>>();
-        Services::Synchronization::EntitySynchronisationBuilder<Part> builder(
-            connection, {std::make_shared<Services::Synchronization::IncrementalEntityDownloadSynchronisationStepBuilder<Part>>(incremental)});
-        auto run = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Incoming,
-                                                              SynchronizationParameter::EntityBuilderList());
-        auto parameter = builder.Build(run, context);
-        Implementations::TaskFunction::EntitySynchronizationExecutor executor;
+        const Bench::PartConnection connection = OpenDatabase(folder);
+        Bench::PartDownload download(connection, server.BaseUrl());
 
         QElapsedTimer timer;
         timer.start();
-        QCoro::waitFor(executor.Run(parameter));
+        QCoro::waitFor(download.Run());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
 
         const auto stored = QCoro::waitFor(connection->ExecuteScalarAsync<std::int64_t>(QStringLiteral("select count(*) from Part")));
-        if (stored != rows || !run->Success())
+        if (stored != rows || !download.Succeeded())
             state.SkipWithError("the download did not store every row");
         state.counters["rows_per_s"] = double(rows) / seconds;
         state.counters["vm_hwm_mb"] = Bench::PeakMemoryMegabytes();
@@ -130,7 +91,7 @@ void FloorDecodeAndInsert(benchmark::State& state)
 
     for (auto _ : state) {
         QTemporaryDir folder;
-        Connection connection = OpenDatabase(folder);
+        Bench::PartConnection connection = OpenDatabase(folder);
         connection.reset();
         sqlite3* db = nullptr;
         sqlite3_open(QDir(folder.path()).filePath("user.db").toUtf8().constData(), &db);

@@ -6,31 +6,20 @@
 // event loop the download's coroutines resume on, as the screens' do.
 //
 // The reference server runs as its own process (the reference-server program). Counters: saves
-// (made during the download), failed_saves (goal 0), longest_save_ms (goal under 250) and
-// rows_per_s, the download's rate with the saves going on.
+// (made during the download), failed_saves (goal 0), longest_save_ms (goal under 250),
+// p99_save_ms (99 in 100 saves took at most this) and rows_per_s, the download's rate with the
+// saves going on.
 
 #include "bench/support/BenchmarkMain.h"
+#include "bench/support/PartDownload.h"
 #include "bench/support/PartRows.h"
 #include "bench/support/ReferenceServerProcess.h"
-#include "bench/support/SignedInJsonClient.h"
 
-#include "Lumivast.Common.Sqlite/Database/SQLiteAsyncConnectionExt.h"
-#include "Lumivast.Common.Sqlite/Extensions/SqlitePragmaExtensions.h"
 #include "Lumivast.Common/Linq/Expressions/Expr.h"
 #include "Lumivast.Common/Threading/Delay.h"
-#include "Lumivast.EntityModel.Sqlite/SqliteEntityManager.h"
 #include "Lumivast.EntityModel.Sqlite/SqliteEntityRepository.h"
 #include "Lumivast.EntityModel.Synchronization/EntityManagement/SyncStateEntityRepository.h"
 #include "Lumivast.EntityModel.Synchronization/Implementations/SimpleStatusConstraints.h"
-#include "Lumivast.EntityModel.Synchronization/Implementations/TaskFunction/EntitySynchronizationExecutor.h"
-#include "Lumivast.EntityModel.Synchronization/Models/Database/VersionStorageModel.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Database/DBPragmas.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/EntitySynchronisationBuilder.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/IncrementalEntityDownloadSynchronisationStepBuilder.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapter.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/Remote/RemoteAdapterRegistry.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SynchronizationContext.h"
-#include "Lumivast.EntityModel.Synchronization/Services/Synchronization/TableVersionStorage.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -43,35 +32,36 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace Lumivast;
 using namespace Lumivast::EntityModel::Synchronization;
 using Bench::Part;
-using Connection = std::shared_ptr<Common::Sqlite::Database::SQLiteAsyncConnectionExt>;
 using Parts = std::shared_ptr<EntityManagement::SyncStateEntityRepository<Part>>;
 
 constexpr int PageSize = 1000;
 constexpr std::chrono::milliseconds SaveInterval{20};
-
-//! A connection to the user database as the engine opens both of its own.
-Connection Open(const QString& path)
-{
-    auto connection = std::make_shared<Common::Sqlite::Database::SQLiteAsyncConnectionExt>(
-        std::make_shared<Common::Sqlite::Database::SQLiteConnectionWithLock>(path));
-    QCoro::waitFor(Common::Sqlite::Extensions::SqlitePragmaExtensions::SetPragmas(
-        connection, Services::Database::DBPragmas::Pragmas()));
-    return connection;
-}
 
 //! What the saves met.
 struct Saves
 {
     int Made = 0;
     int Failed = 0;
-    double LongestMs = 0;
+    std::vector<double> Ms;
     bool Stop = false;
+
+    [[nodiscard]] double LongestMs() const { return Ms.empty() ? 0 : *std::max_element(Ms.begin(), Ms.end()); }
+    //! The time 99 in 100 saves took at most.
+    [[nodiscard]] double Percentile99Ms() const
+    {
+        if (Ms.empty())
+            return 0;
+        std::vector<double> sorted = Ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    }
 };
 
 //! Saves the technician's row every 20 ms until told to stop: it is read and updated, as a pane's
@@ -91,7 +81,7 @@ QCoro::Task<> SaveEvery20Ms(Parts parts, QUuid id, Saves& saves)
             ++saves.Failed;
         }
         ++saves.Made;
-        saves.LongestMs = std::max(saves.LongestMs, double(timer.nsecsElapsed()) / 1e6);
+        saves.Ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         QCoro::Task<> pause = Common::Threading::Delay(SaveInterval);
         co_await std::move(pause);
     }
@@ -104,27 +94,9 @@ void SavesDuringFirstDownload(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath(QStringLiteral("user.db"));
-        const Connection run = Open(path);
-        QCoro::waitFor(run->CreateTableAsync<Part>());
-        QCoro::waitFor(run->CreateTableAsync<Models::Database::VersionStorageModel>());
-        const Connection application = Open(path);
-
-        auto client = Bench::SignedInJsonClient(server.BaseUrl(), Bench::PartUserEmail, Bench::PartUserPassword);
-        auto registry = std::make_shared<Services::Synchronization::Remote::RemoteAdapterRegistry>();
-        registry->AddRemoteAdapter<Part>(
-            std::make_shared<Services::Synchronization::Remote::RemoteAdapter<Part>>(client, Bench::PartPath));
-        auto entityManager = std::make_shared<EntityModel::Sqlite::SqliteEntityManager>(run);
-        entityManager->AddRepository(std::make_shared<EntityModel::SQLite::SqliteEntityRepository<Part>>(run));
-        auto context = std::make_shared<Services::Synchronization::SynchronizationContext>(
-            std::make_shared<Services::Synchronization::TableVersionStorage>(run), entityManager, registry,
-            Implementations::SimpleStatusConstraints::DefaultCollection());
-        auto incremental = std::make_shared<Implementations::TaskFunction::Incremental::IncrementalEntitySynchronisationStepBuilder<Part>>();
-        Services::Synchronization::EntitySynchronisationBuilder<Part> builder(
-            run, {std::make_shared<Services::Synchronization::IncrementalEntityDownloadSynchronisationStepBuilder<Part>>(incremental)});
-        auto parameter = std::make_shared<SynchronizationParameter>(SynchronizationDirection::Incoming,
-                                                                    SynchronizationParameter::EntityBuilderList());
-        auto entity = builder.Build(parameter, context);
-        Implementations::TaskFunction::EntitySynchronizationExecutor executor;
+        const Bench::PartConnection run = Bench::CreatePartDatabase(path);
+        const Bench::PartConnection application = Bench::OpenUserDatabase(path);
+        Bench::PartDownload download(run, server.BaseUrl());
 
         // The technician's own row, made on the device before the run.
         const auto parts = std::make_shared<EntityManagement::SyncStateEntityRepository<Part>>(
@@ -139,19 +111,20 @@ void SavesDuringFirstDownload(benchmark::State& state)
         QCoro::Task<> technician = SaveEvery20Ms(parts, own->Id, saves);
         QElapsedTimer timer;
         timer.start();
-        QCoro::waitFor(executor.Run(entity));
+        QCoro::waitFor(download.Run());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         saves.Stop = true;
         QCoro::waitFor(std::move(technician));
         state.SetIterationTime(seconds);
 
         const auto stored = QCoro::waitFor(run->ExecuteScalarAsync<std::int64_t>(QStringLiteral("select count(*) from Part")));
-        if (stored != rows + 1 || !parameter->Success())
+        if (stored != rows + 1 || !download.Succeeded())
             state.SkipWithError("the download did not store every row");
         state.counters["rows_per_s"] = double(rows) / seconds;
         state.counters["saves"] = saves.Made;
         state.counters["failed_saves"] = saves.Failed;
-        state.counters["longest_save_ms"] = saves.LongestMs;
+        state.counters["longest_save_ms"] = saves.LongestMs();
+        state.counters["p99_save_ms"] = saves.Percentile99Ms();
     }
 }
 

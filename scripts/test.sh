@@ -15,6 +15,12 @@ options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2
 if [ "${1:-}" = "--sanitize" ]; then
     build_dir="$root/build-sanitize"
     options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMIVAST_SANITIZE=ON)
+    # LeakSanitizer's check at exit could crash in its own tracer ("Tracer caught signal 11") and
+    # fail a test that had passed: GCC 12's runtime takes a thread-local block that happens to
+    # start at a certain offset in its page for a header of old glibc versions and reads past
+    # it. Without its __tls_get_addr interceptor it never does; such blocks are heap blocks
+    # reachable from the thread's own data, so leaks are still found through them.
+    export ASAN_OPTIONS="intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${options[@]}"
