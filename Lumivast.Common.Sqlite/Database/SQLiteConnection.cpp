@@ -208,7 +208,7 @@ QString SQLiteConnection::AnswerBusyTimeoutPragma(const QString& sql)
         QStringLiteral(R"(^\s*pragma\s+(?:main\s*\.\s*)?busy_timeout\s*(?:=\s*([+-]?\d+)|\(\s*([+-]?\d+)\s*\))?\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     // Most statements are told apart by their first word, without the expression.
-    if (!sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)
+    if (!QStringView(sql).trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)
         || !sql.contains(QLatin1String("busy_timeout"), Qt::CaseInsensitive))
         return sql;
     const QRegularExpressionMatch match = pragma.match(sql);
@@ -218,8 +218,7 @@ QString SQLiteConnection::AnswerBusyTimeoutPragma(const QString& sql)
     if (!value.isEmpty()) {
         bool number = false;
         const qlonglong milliseconds = value.toLongLong(&number);
-        // A value past the range of int is what SQLite would refuse to read as one.
-        SetBusyTimeout(std::chrono::milliseconds(number ? std::clamp<qlonglong>(milliseconds, 0, INT_MAX) : 0));
+        SetBusyTimeout(std::chrono::milliseconds(number ? milliseconds : 0));
     }
     return QStringLiteral("select %1").arg(_busyTimeout.count());
 }
