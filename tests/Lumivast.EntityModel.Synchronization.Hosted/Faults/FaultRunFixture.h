@@ -136,6 +136,17 @@ protected:
     static constexpr int PageSize = 4;
     static constexpr int ServerRows = 12;
 
+    //! The server hands out `pageSize` rows a page.
+    explicit FaultRunFixture(int pageSize = PageSize)
+        : Server{ReferenceServer::ServerOptions{
+              .PageSize = pageSize, .OnRequest = [this](const ReferenceServer::RequestRecord& record) {
+                  std::lock_guard lock(_onReplyMutex);
+                  if (_onReply)
+                      _onReply(record);
+              }}}
+    {
+    }
+
     //! The server with its rows, a signed-in engine and one converged run; then the local edits.
     void SetUp() override
     {
@@ -399,12 +410,7 @@ private:
     std::function<void(const ReferenceServer::RequestRecord&)> _onReply;
 
 protected:
-    ReferenceServer::Server Server{ReferenceServer::ServerOptions{
-        .PageSize = PageSize, .OnRequest = [this](const ReferenceServer::RequestRecord& record) {
-            std::lock_guard lock(_onReplyMutex);
-            if (_onReply)
-                _onReply(record);
-        }}};
+    ReferenceServer::Server Server;
     QTemporaryDir Root;
     std::shared_ptr<Framework::Events::EventAggregator> Aggregator = std::make_shared<Framework::Events::EventAggregator>();
     // A credential-store service of its own, so no entry of a real installation is touched.
