@@ -5,7 +5,6 @@
 #include "tests/support/QtPrinting.h"
 #include "tests/support/StatementHook.h"
 
-#include <QCoreApplication>
 
 #include <future>
 #include <optional>
@@ -225,15 +224,7 @@ TEST_F(DeletionDuringCreateTest, ARunMarkingTheRowBetweenTheDeletionsCheckAndIts
                                                                                        const QString& sql) {
         if (moment == StatementHook::Moment::Start && sql.startsWith(u"insert into \"SentCreation\"")
             && !markSeen.exchange(true)) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [&] {
-                    deleting.emplace([](auto repository, auto row, std::optional<bool>& result) -> QCoro::Task<> {
-                        QCoro::Task<bool> removal = repository->Delete(row);
-                        result = co_await std::move(removal);
-                    }(repository, row, deleted));
-                },
-                Qt::QueuedConnection);
+            StartOnTheTestThread([repository, row] { return repository->Delete(row); }, deleting, deleted);
             if (checked.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
                 ADD_FAILURE() << "the deletion did not look for the mark";
         } else if (moment == StatementHook::Moment::End && markSeen && sql.startsWith(u"update \"Mould\"")

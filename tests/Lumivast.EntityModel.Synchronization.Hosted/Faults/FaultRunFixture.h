@@ -30,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Lumivast::EntityModel::Synchronization::Hosted::Testing {
@@ -198,6 +199,23 @@ protected:
     //! Requests a run and waits for its end; a run that does not end within the limit aborts the
     //! test executable (a hang is a failure of its own).
     SynchronizationInfoPtr RunToEnd(std::chrono::milliseconds limit = 60s) { return RunToEndOn(*Engine, limit); }
+
+    //! Starts a write of the technician's on the test's own thread, where the application's
+    //! coroutines run, from a statement hook on a connection's thread, without waiting for it:
+    //! `task` keeps it going and `result` takes its answer.
+    static void StartOnTheTestThread(std::function<QCoro::Task<bool>()> write, std::optional<QCoro::Task<>>& task,
+                                     std::optional<bool>& result)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [write = std::move(write), &task, &result] {
+                task.emplace([](std::function<QCoro::Task<bool>()> start, std::optional<bool>& answer) -> QCoro::Task<> {
+                    QCoro::Task<bool> running = start();
+                    answer = co_await std::move(running);
+                }(write, result));
+            },
+            Qt::QueuedConnection);
+    }
 
     //! A second device of the technician, signed in and synchronised once.
     [[nodiscard]] std::unique_ptr<SecondDevice> StartSecondDevice() const

@@ -5,7 +5,6 @@
 #include "Lumivast.EntityModel.Synchronization/Services/Synchronization/SyncTuning.h"
 #include "tests/support/StatementHook.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <atomic>
@@ -89,15 +88,7 @@ TEST_F(SaveDuringDownloadTest, ASaveWaitingDuringTheDownloadGoesInBeforeItsNextT
         if (moment != StatementHook::Moment::End || !sql.startsWith(u"insert into \"Mould\"")
             || !StatementHook::HoldsWriteLock(run) || transactionSeen.exchange(true))
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [&] {
-                saving.emplace([](auto moulds, auto mould, std::optional<bool>& result) -> QCoro::Task<> {
-                    QCoro::Task<bool> update = moulds->Update(mould);
-                    result = co_await std::move(update);
-                }(repository, row, saved));
-            },
-            Qt::QueuedConnection);
+        StartOnTheTestThread([repository, row] { return repository->Update(row); }, saving, saved);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!waiters->AnyWaiting() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
