@@ -82,7 +82,7 @@ TEST_F(SqliteAggregateEntityQueryTest, RefusesSelections)
     // Only aggregate functions are written into the statement.
     const auto mapping = Common::Sqlite::Database::TableMapping::Get<Mould>();
     const auto& version = *mapping->FindColumnWithPropertyName(QStringLiteral("Version"));
-    for (const QString func : {QStringLiteral("max(1)) from sqlite_master; --"), QStringLiteral("replace"), QString()})
+    for (const QString& func : {QStringLiteral("max(1)) from sqlite_master; --"), QStringLiteral("replace"), QString()})
         expectArgument([&] { (void)query->ExecuteAggregateQuery(func, version, nullptr, {}); },
                        func + QStringLiteral(" is not an aggregate function (Parameter 'func')"));
     EXPECT_EQ(WaitFor(query->ExecuteAggregateQuery(QStringLiteral("COUNT"), version, nullptr, {})).To<std::int64_t>(), 0);

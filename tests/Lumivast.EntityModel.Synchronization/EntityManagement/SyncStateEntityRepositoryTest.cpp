@@ -121,8 +121,9 @@ TEST_F(SyncStateEntityRepositoryTest, TheWriteTable)
             const bool written = c.result && !(c.before && QByteArray(c.before) == "delete");
             EXPECT_EQ(stored->Name, written ? QStringLiteral("after") : QStringLiteral("before"));
         }
-        if (!c.before && c.op == Op::Delete)
+        if (!c.before && c.op == Op::Delete) {
             EXPECT_EQ(log.Count(QStringLiteral("Found null statusName! Defaulting to insert!")), 1);
+        }
     }
 }
 
@@ -184,15 +185,18 @@ TEST_F(SyncStateEntityRepositoryTest, ADeletionGoesByTheStoredRow)
             stored->SyncStatus = *c.storedStatus ? QString::fromLatin1(c.storedStatus) : QString();
             ASSERT_TRUE(WaitFor(Repository->Repository()->Insert(stored)));
         }
-        if (c.marked)
+        if (c.marked) {
             ASSERT_TRUE(WaitFor(Sent->MarkIfPending(*row, QStringLiteral("insert"))));
+        }
         EXPECT_EQ(WaitFor(Repository->Delete(row)), c.result);
         const auto stored = Stored(row->Id);
         ASSERT_EQ(stored != nullptr, c.statusAfter != nullptr);
-        if (stored)
+        if (stored) {
             EXPECT_EQ(stored->SyncStatus, *c.statusAfter ? QString::fromLatin1(c.statusAfter) : QString());
-        if (c.result)
+        }
+        if (c.result) {
             EXPECT_EQ(row->SyncStatus, QStringLiteral("delete"));
+        }
         EXPECT_EQ(Unsettled(row->Id), c.unsettled);
     }
 }
@@ -254,8 +258,9 @@ TEST_F(SyncStateEntityRepositoryTest, AFailedWriteLeavesTheRowAsItWasAndTheSameO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto row = c.before ? Plain(QStringLiteral("before"), QString::fromLatin1(c.before)) : MakeMould("new");
-        if (c.createSent)
+        if (c.createSent) {
             EXPECT_TRUE(WaitFor(Sent->MarkIfPending(*row, QStringLiteral("insert"))));
+        }
         const QString statusBefore = row->SyncStatus;
         row->Name = QStringLiteral("after");
 

@@ -70,7 +70,7 @@ TEST(SearchQueryBuilderTest, ColumnsAreQuotedIdentifiers)
 {
     EXPECT_EQ(SearchQueryBuilder::CreateSqlSearchString(0, {QStringLiteral("p.Name"), QStringLiteral("Odd\"Col")}, false),
               QStringLiteral("(\"p\".\"Name\" like '%'|| ?1 ||'%' or \"Odd\"\"Col\" like '%'|| ?1 ||'%')"));
-    for (const QString column : {QString(), QStringLiteral("a..b"), QStringLiteral("a.b.c"), QStringLiteral(".Name")}) {
+    for (const QString& column : {QString(), QStringLiteral("a..b"), QStringLiteral("a.b.c"), QStringLiteral(".Name")}) {
         SCOPED_TRACE(column.toStdString());
         SearchQueryBuilder builder(BaseQuery);
         EXPECT_THROW(builder.SearchIn(QStringList{QStringLiteral("Name"), column}), System::ArgumentException);

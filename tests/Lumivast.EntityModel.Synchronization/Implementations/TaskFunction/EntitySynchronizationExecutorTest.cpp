@@ -59,8 +59,9 @@ TEST(EntitySynchronizationExecutorTest, TheRunDirectionFiltersTheWorkers)
     for (const Case& c : cases) {
         const ExecutorRun run = Execute(c.direction);
         EXPECT_EQ(run.journal, c.expected) << int(c.direction);
-        if (c.expected.isEmpty())
+        if (c.expected.isEmpty()) {
             EXPECT_TRUE(run.steps.empty()) << "nothing is reported without workers";
+        }
     }
 }
 

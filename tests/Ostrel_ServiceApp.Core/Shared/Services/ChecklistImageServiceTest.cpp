@@ -92,16 +92,18 @@ TEST_F(ChecklistImageServiceTest, AddingAPhotoStoresOneJpegFileOneBlobRowAndOneL
 
         EXPECT_EQ(FolderFiles().size(), filesBefore.size() + 1);
         const QByteArray stored = FileOf(blob->Id);
-        if (c.keptAsItIs)
+        if (c.keptAsItIs) {
             EXPECT_EQ(stored, c.picked);
+        }
         QBuffer buffer;
         buffer.setData(stored);
         buffer.open(QIODevice::ReadOnly);
         EXPECT_EQ(QImageReader::imageFormat(&buffer), "jpeg");
         const QImage image = QImage::fromData(stored);
         EXPECT_EQ(image.size(), QSize(64, 48));
-        if (QString(c.name).startsWith(QStringLiteral("transparency")))
+        if (QString(c.name).startsWith(QStringLiteral("transparency"))) {
             EXPECT_GT(qGray(image.pixel(4, 4)), 240) << "the transparent half";
+        }
 
         EXPECT_EQ(blob->SyncStatus, QStringLiteral("insert"));
         EXPECT_EQ(blob->Mimetype, QStringLiteral("image/jpeg"));

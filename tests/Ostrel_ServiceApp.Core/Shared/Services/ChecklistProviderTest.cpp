@@ -306,8 +306,9 @@ TEST_F(ChecklistProviderTest, AQuickSecondOpeningSupersedesTheFirst)
     WaitFor(std::move(superseded));
     // The newest opening may already have finished on a slow machine; the superseded one never shows.
     EXPECT_NE(Provider->Mould(), supersededMould);
-    if (Provider->Mould() == shownMould)
+    if (Provider->Mould() == shownMould) {
         EXPECT_EQ(Provider->Checklist(), shown);
+    }
     WaitFor(std::move(newest));
     EXPECT_EQ(Provider->Mould()->Id(), Seed.MouldWithoutGroup->Id);
     EXPECT_EQ(Provider->ServiceGroupId(), std::optional<QUuid>(QUuid()));

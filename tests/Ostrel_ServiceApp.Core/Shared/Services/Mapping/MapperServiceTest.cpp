@@ -84,8 +84,9 @@ TEST(MapperServiceTextCodesTest, CodesAreMatchedExactlyAndUnknownOnesFallBack)
     for (const auto& [code, type] : types)
         EXPECT_EQ(MapperService::GetChecklistTypeForString(code), type) << code.toStdString();
     for (const auto& [code, type] : types) {
-        if (type != ChecklistType::Normal)
+        if (type != ChecklistType::Normal) {
             EXPECT_EQ(MapperService::GetStringForChecklistType(type), code);
+        }
     }
     EXPECT_EQ(MapperService::GetStringForChecklistType(ChecklistType::Normal), QStringLiteral("normal"));
     EXPECT_EQ(MapperService::GetStringForChecklistType(ChecklistType::PDF), QStringLiteral("normal"));
